@@ -1,0 +1,268 @@
+#include "app/main_window.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont boldFont(const QString &family, double points)
+{
+    QFont font(family);
+    font.setBold(true);
+    font.setPointSizeF(points);
+    return font;
+}
+
+// The least time a presented animation frame stays on screen.
+constexpr int FrameMs = 3;
+
+} // namespace
+
+Form1::Form1(Form1Options options, QWidget *parent)
+    : QMainWindow(parent)
+    , Rnd(options.seed)
+    , m_options(std::move(options))
+{
+    setWindowTitle(QStringLiteral("Tirasol"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/tirasol.png")));
+
+    surface = new Surface(this);
+    setCentralWidget(surface);
+    surface->setBackColor(QColor(128, 128, 0));
+    surface->setPrintColor(QColor(255, 255, 255));
+    surface->setPrintFont(boldFont(QStringLiteral("Arial"), 36));
+
+    createControls();
+    createMenus();
+    routeEvents();
+    resize(792, 544 + menuBar()->sizeHint().height());
+
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    KanaList = new ListBox(surface);
+    KanaList->setSorted(true);
+    KanaList->setFont(boldFont(QStringLiteral("Arial"), 21.75));
+    KanaList->setGeometryTwips(6480, 3480, 2175, 2610);
+    KanaList->hide();
+
+    Timer1 = new Timer(this);
+    Timer1->setInterval(9999);
+
+    ChoicesList = new ListBox(surface);
+    ChoicesList->setFont(boldFont(QStringLiteral("Tahoma"), 48));
+    ChoicesList->setBackColor(QColor(0, 0, 128));
+    ChoicesList->setForeColor(QColor(255, 255, 255));
+    ChoicesList->setGeometryTwips(2280, 2400, 2535, 3495);
+    ChoicesList->setVisibleRows(3);
+    ChoicesList->hide();
+    setTabOrder(ChoicesList, KanaList);
+
+    StatsLabel = new LabelControl(surface);
+    StatsLabel->setGeometry(240, 3840, 1080, 375);
+    StatsLabel->setOpaque(false);
+    StatsLabel->setForeColor(QColor(0, 255, 0));
+    StatsLabel->setFont(boldFont(QStringLiteral("Verdana"), 15.75));
+    StatsLabel->setCaption(QStringLiteral("100%"));
+    StatsLabel->setAutoSize(true);
+
+    // Within an array the highest element lies lowest and element 0 on top.
+    for (int i = kana::KataCount; i >= 0; --i)
+        Kata[i] = new ImageControl(surface);
+    for (int i = kana::HiraCount; i >= 0; --i)
+        Hira[i] = new ImageControl(surface);
+    loadTiles();
+
+    Shadow = new LabelControl(surface);
+    Shadow->setGeometry(1200, 480, 1095, 1095);
+    Shadow->setBackColor(QColor(0, 0, 128));
+    Shadow->setForeColor(QColor(255, 255, 255));
+    Shadow->setFont(boldFont(QStringLiteral("Arial"), 72));
+}
+
+void Form1::loadTiles()
+{
+    const qreal ratio = devicePixelRatioF();
+    for (int i = 1; i <= kana::HiraCount; ++i) {
+        const kana::KanaTile &row = kana::HiraTiles[i];
+        Hira[i]->setPicture(kana::tilePicture(true, i, ratio));
+        Hira[i]->setTag(QString::fromLatin1(row.reading));
+        Hira[i]->setGeometry(0, 0, float(row.width * TwipsPerPixel), float(row.height * TwipsPerPixel));
+    }
+    for (int i = 1; i <= kana::KataCount; ++i) {
+        const kana::KanaTile &row = kana::KataTiles[i];
+        Kata[i]->setPicture(kana::tilePicture(false, i, ratio));
+        Kata[i]->setTag(QString::fromLatin1(row.reading));
+        Kata[i]->setGeometry(0, 0, float(row.width * TwipsPerPixel), float(row.height * TwipsPerPixel));
+    }
+}
+
+void Form1::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    // Commands on the bar run on a click on their caption; check marks show
+    // only what the handlers set, so every click handler sets them all.
+    Hiragana = bar->addAction(QStringLiteral("Hiragana"));
+    Katakana = bar->addAction(QStringLiteral("Katakana"));
+
+    KanaSelect = bar->addMenu(QStringLiteral("Selection : Random"));
+    RandomKanas = KanaSelect->addAction(QStringLiteral("Random"));
+    LeastUsedFirst = KanaSelect->addAction(QStringLiteral("Least used"));
+    LeastKnownFirst = KanaSelect->addAction(QStringLiteral("Least known"));
+    FixedList = KanaSelect->addAction(QStringLiteral("Fixed list"));
+
+    KanaStats = bar->addMenu(QStringLiteral("Kana Stats"));
+    KanaStats->menuAction()->setEnabled(false);
+    HideStats = KanaStats->addAction(QStringLiteral("Hide stats"));
+    Percentage = KanaStats->addAction(QStringLiteral("Percentage"));
+    Fractions = KanaStats->addAction(QStringLiteral("Fractions"));
+
+    LiveStats = bar->addAction(QStringLiteral("Live Stats OFF"));
+    LiveStats->setEnabled(false);
+    Credits = bar->addAction(QStringLiteral("Credits"));
+
+    for (QAction *item : {RandomKanas, LeastUsedFirst, LeastKnownFirst, FixedList, HideStats, Percentage, Fractions})
+        item->setCheckable(true);
+}
+
+void Form1::routeEvents()
+{
+    connect(Hiragana, &QAction::triggered, this, &Form1::Hiragana_Click);
+    connect(Katakana, &QAction::triggered, this, &Form1::Katakana_Click);
+    connect(RandomKanas, &QAction::triggered, this, &Form1::RandomKanas_Click);
+    connect(LeastUsedFirst, &QAction::triggered, this, &Form1::LeastUsedFirst_Click);
+    connect(LeastKnownFirst, &QAction::triggered, this, &Form1::LeastKnownFirst_Click);
+    connect(FixedList, &QAction::triggered, this, &Form1::FixedList_Click);
+    connect(HideStats, &QAction::triggered, this, &Form1::HideStats_Click);
+    connect(Percentage, &QAction::triggered, this, &Form1::Percentage_Click);
+    connect(Fractions, &QAction::triggered, this, &Form1::Fractions_Click);
+    connect(LiveStats, &QAction::triggered, this, &Form1::LiveStats_Click);
+    connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
+    connect(surface, &Surface::controlClicked, this,
+            [this](PaintedControl *control) { tileClicked(control, false); });
+    connect(surface, &Surface::controlDoubleClicked, this,
+            [this](PaintedControl *control) { tileClicked(control, true); });
+    connect(surface, &Surface::surfaceMouseMove, this,
+            [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
+}
+
+void Form1::tileClicked(PaintedControl *control, bool doubleClick)
+{
+    // Labels take clicks too but answer none; only tiles have handlers.
+    for (int i = 1; i <= kana::HiraCount; ++i) {
+        if (Hira[i] == control)
+            return doubleClick ? Hira_DblClick(qint16(i)) : Hira_Click(qint16(i));
+    }
+    for (int i = 1; i <= kana::KataCount; ++i) {
+        if (Kata[i] == control)
+            return doubleClick ? Kata_DblClick(qint16(i)) : Kata_Click(qint16(i));
+    }
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // Only character keys reach the handler, as their character code.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).unicode() < 0x8000)
+        Form_KeyPress(qint16(text.at(0).unicode()));
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+ImageControl *Form1::activeTile(qint16 index) const
+{
+    return isHira() ? Hira.at(index) : Kata.at(index);
+}
+
+void Form1::Form_Load()
+{
+    Rnd.seedFromTimeOfDay();
+    RandomBackColor();
+    LoadStats();
+    StatsDisplay = 3;
+    SelectionMode = 1;
+    LiveStatsOn = false;
+    Fractions->setChecked(true);
+}
+
+void Form1::RandomBackColor()
+{
+    static const QColor Colors[7] = {
+        QColor(0, 0, 64),   QColor(0, 64, 0),   QColor(64, 0, 0),    QColor(64, 0, 64),
+        QColor(64, 64, 64), QColor(128, 64, 64), QColor(128, 128, 0),
+    };
+    const int entry = int(std::floor(7 * Rnd.next())) + 1;
+    surface->setBackColor(Colors[entry - 1]);
+}
+
+void Form1::Credits_Click()
+{
+    Timer1->setEnabled(false);
+    HideAllHira();
+    HideAllKata();
+    StatsLabel->setVisible(false);
+    ChoicesList->hide();
+    Shadow->setVisible(false);
+    Cls();
+    setFontSize(36);
+    Print(QStringLiteral(" Tirasol, by the Tirasol developers"));
+    setFontSize(26);
+    const QString lines[] = {
+        QString(),
+        QStringLiteral(" Edition : 4th November 2006"),
+        QString(),
+        QStringLiteral(" Support : see the README that comes with Tirasol"),
+        QString(),
+        QStringLiteral(" Home : the Tirasol project, as its README tells"),
+        QString(),
+        QString(),
+        QStringLiteral(" Copyright (C) 2006-2026 the Tirasol developers"),
+        QStringLiteral(" All rights reserved."),
+    };
+    for (const QString &line : lines)
+        Print(line);
+}
+
+void Form1::Sleep(int ms)
+{
+    if (m_options.sleep) {
+        m_options.sleep(ms);
+        return;
+    }
+    // The animations never return to the event loop until they end, so each
+    // step's change is painted here, and a painted frame is held long enough
+    // to be seen. A step that changes no pixel costs no time.
+    if (surface->present())
+        ms = std::max(ms, FrameMs);
+    if (ms > 0)
+        QThread::msleep(quint64(ms));
+    else
+        QThread::yieldCurrentThread();
+}
+
+void Form1::Cls()
+{
+    surface->clearPrinted();
+}
+
+void Form1::setFontSize(double points)
+{
+    QFont font = surface->printFont();
+    font.setPointSizeF(points);
+    surface->setPrintFont(font);
+}
+
+void Form1::Print(const QString &line)
+{
+    surface->printLine(line);
+}

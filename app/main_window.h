@@ -1,0 +1,151 @@
+#pragma once
+
+#include "controls/list_box.h"
+#include "controls/painted_control.h"
+#include "controls/random.h"
+#include "controls/surface.h"
+#include "controls/timer.h"
+#include "kana/kana_sets.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+// What a test or a benchmark may replace; the program itself uses the defaults.
+struct Form1Options
+{
+    // A fixed seed makes every draw of a run reproducible.
+    std::optional<quint64> seed;
+    // The millisecond sleep of the animations; by default it presents the
+    // changed screen and then blocks the thread.
+    std::function<void(int ms)> sleep;
+    // The warning box shown when the statistics cannot be saved.
+    std::function<void(const QString &title, const QString &text)> warn;
+};
+
+// The one window of the drill. It owns every control and all game state; its
+// handlers are defined in the folder of the subsystem they belong to.
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(Form1Options options = {}, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Controls, bottom to top as the window creates them.
+    Surface *surface = nullptr;
+    ListBox *KanaList = nullptr;
+    Timer *Timer1 = nullptr;
+    ListBox *ChoicesList = nullptr;
+    LabelControl *StatsLabel = nullptr;
+    std::array<ImageControl *, kana::KataCount + 1> Kata{};
+    std::array<ImageControl *, kana::HiraCount + 1> Hira{};
+    LabelControl *Shadow = nullptr;
+
+    // Menus.
+    QAction *Hiragana = nullptr;
+    QAction *Katakana = nullptr;
+    QMenu *KanaSelect = nullptr;
+    QAction *RandomKanas = nullptr;
+    QAction *LeastUsedFirst = nullptr;
+    QAction *LeastKnownFirst = nullptr;
+    QAction *FixedList = nullptr;
+    QMenu *KanaStats = nullptr;
+    QAction *HideStats = nullptr;
+    QAction *Percentage = nullptr;
+    QAction *Fractions = nullptr;
+    QAction *LiveStats = nullptr;
+    QAction *Credits = nullptr;
+
+    // Game state.
+    QString ActiveSet;
+    qint16 SelectionMode = 0;
+    bool LiveStatsOn = false;
+    qint16 StatsDisplay = 0;
+    qint16 HiraPick = 0;
+    qint16 KataPick = 0;
+
+    // Right and wrong answers per tile index; element 0 belongs to no tile.
+    std::array<qint16, kana::HiraCount + 1> HiraRight{};
+    std::array<qint16, kana::HiraCount + 1> HiraWrong{};
+    std::array<qint16, kana::KataCount + 1> KataRight{};
+    std::array<qint16, kana::KataCount + 1> KataWrong{};
+
+    Randomizer Rnd;
+
+    // Start-up and the window (app/).
+    void Form_Load();
+    void RandomBackColor();
+    void Credits_Click();
+
+    // Game flow (game/).
+    void Hiragana_Click();
+    void Katakana_Click();
+    void RandomKanas_Click();
+    void LeastUsedFirst_Click();
+    void LeastKnownFirst_Click();
+    void FixedList_Click();
+    void HideAllHira();
+    void HideAllKata();
+    void ShowNextKana();
+    void PrintStatus();
+    void Timer1_Timer();
+    void Form_KeyPress(qint16 keyAscii);
+    void LiveStats_Click();
+
+    // The board (board/).
+    void DropTile(qint16 index);
+    void Hira_DblClick(qint16 index);
+    void Kata_DblClick(qint16 index);
+    void Form_MouseMove(qint16 button, qint16 shift, float x, float y);
+    void ShakeTile(qint16 index);
+
+    // Answers and statistics (stats/).
+    void LoadStats();
+    // Writes both statistics files; returns false when a file could not be saved.
+    bool Form_Terminate();
+    void Hira_Click(qint16 index);
+    void Kata_Click(qint16 index);
+    void ChoicesList_DblClick();
+    void UpdateStatsLabel(qint16 index);
+    void PlaceStatsLabel(qint16 index);
+    void HideStats_Click();
+    void Percentage_Click();
+    void Fractions_Click();
+
+    // The animations' millisecond sleep.
+    void Sleep(int ms);
+    // Clears the printed text and returns the print position to the top left.
+    void Cls();
+    void setFontSize(double points);
+    void Print(const QString &line);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void routeEvents();
+    void loadTiles();
+    void startGame(bool hira);
+    void chooseSelection(qint16 mode, QAction *item);
+    void chooseStatsDisplay(qint16 display, QAction *item);
+    void pickTile(ImageControl *tile);
+    void showPickedStats(qint16 index);
+    bool isHira() const { return ActiveSet == QLatin1String("hira"); }
+    ImageControl *activeTile(qint16 index) const;
+    void tileClicked(PaintedControl *control, bool doubleClick);
+    void layOutFrame(const ImageControl *tile);
+    template<std::size_t N>
+    void openChoices(const std::array<ImageControl *, N> &tiles, qint16 index);
+
+    Form1Options m_options;
+    // Files whose reading stopped part-way; they are copied aside before the save.
+    QStringList m_partlyRead;
+};

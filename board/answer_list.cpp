@@ -1,0 +1,65 @@
+#include "app/main_window.h"
+
+#include "game/queue_order.h"
+
+#include <cmath>
+
+// The frame around a tile, and the answer list flush against its right edge.
+void Form1::layOutFrame(const ImageControl *tile)
+{
+    Shadow->setGeometry(tile->left() - 150, tile->top() - 150, tile->width() + 300, tile->height() + 300);
+}
+
+void Form1::Hira_DblClick(qint16 index)
+{
+    openChoices(Hira, index);
+}
+
+void Form1::Kata_DblClick(qint16 index)
+{
+    openChoices(Kata, index);
+}
+
+template<std::size_t N>
+void Form1::openChoices(const std::array<ImageControl *, N> &tiles, qint16 index)
+{
+    ImageControl *tile = tiles.at(index);
+    ChoicesList->show();
+    ChoicesList->moveTwips(tile->width() + tile->left() + 150, tile->top() - 150);
+    ChoicesList->clear();
+    Shadow->bringToFront();
+    layOutFrame(tile);
+    Shadow->setVisible(tile->visible());
+    StatsLabel->bringToFront();
+    tile->bringToFront();
+
+    // Two other readings of the same set, drawn from the whole set.
+    const int last = int(N) - 1;
+    const QString reading = tile->tag();
+    QString other1;
+    QString other2;
+    do {
+        other1 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
+        other2 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
+    } while (other1 == reading || other2 == reading || other2 == other1);
+
+    for (const QString &choice : {reading, other1, other2})
+        ChoicesList->insertItem(game::roundHalfEven(Rnd.next() * ChoicesList->listCount()), choice);
+}
+
+void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)
+{
+    Q_UNUSED(shift);
+    if (button != 1)
+        return;
+    // Before the first pick of a set its pick is 0: the hidden element 0 moves.
+    const qint16 pick = isHira() ? HiraPick : KataPick;
+    ImageControl *tile = activeTile(pick);
+    Shadow->setCaption(QString());
+    tile->move(x, y);
+    Shadow->bringToFront();
+    layOutFrame(tile);
+    tile->bringToFront();
+    ChoicesList->moveTwips(tile->left() + tile->width() + 150, tile->top() - 150);
+    PlaceStatsLabel(pick);
+}

@@ -1,0 +1,16 @@
+#include "app/main_window.h"
+
+void Form1::ShakeTile(qint16 index)
+{
+    ImageControl *tile = activeTile(index);
+    const float left = tile->left();
+    const float top = tile->top();
+    // Each jump goes right and down only, and the tile is put back after
+    // every pause, so it always ends exactly where it started.
+    for (int step = 0; step < 40; ++step) {
+        tile->setLeft(float(left + float(Rnd.next()) * 200.0f));
+        tile->setTop(float(top + float(Rnd.next()) * 200.0f));
+        Sleep(10);
+        tile->move(left, top);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The text of a number as the status line, the queue keys and the statistics
+// label write it: a blank or "-" in front, plain digits for whole numbers, at
+// most 15 significant digits otherwise, no "0" before the point between -1 and
+// 1, always a full stop and never an exponent.
+QString NumberText(double value);
+
+// NumberText without its leading blank, for texts that want the bare digits.
+QString TrimmedNumberText(double value);

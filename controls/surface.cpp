@@ -1,0 +1,178 @@
+#include "controls/surface.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+int buttonMask(Qt::MouseButtons buttons)
+{
+    int mask = 0;
+    if (buttons & Qt::LeftButton)
+        mask |= 1;
+    if (buttons & Qt::RightButton)
+        mask |= 2;
+    if (buttons & Qt::MiddleButton)
+        mask |= 4;
+    return mask;
+}
+
+} // namespace
+
+Surface::Surface(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Surface::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    invalidate(rect());
+}
+
+void Surface::clearPrinted()
+{
+    for (const PrintedLine &line : m_printed)
+        invalidate(QRect(0, line.top, width(), QFontMetrics(line.font).height()));
+    m_printed.clear();
+    m_printTop = 0;
+}
+
+void Surface::printLine(const QString &text)
+{
+    const int height = QFontMetrics(m_printFont).height();
+    if (!text.isEmpty()) {
+        m_printed.push_back({text, m_printFont, m_printTop});
+        invalidate(QRect(0, m_printTop, width(), height));
+    }
+    m_printTop += height;
+}
+
+QStringList Surface::printedLines() const
+{
+    QStringList lines;
+    for (const PrintedLine &line : m_printed)
+        lines << line.text;
+    return lines;
+}
+
+PaintedControl *Surface::controlAt(const QPoint &pixel) const
+{
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        if ((*it)->visible() && (*it)->pixelRect().contains(pixel))
+            return *it;
+    }
+    return nullptr;
+}
+
+bool Surface::present()
+{
+    if (m_pending.isEmpty())
+        return false;
+    repaint(m_pending);
+    return true;
+}
+
+void Surface::addControl(PaintedControl *control)
+{
+    m_controls.push_back(control);
+}
+
+void Surface::removeControl(PaintedControl *control)
+{
+    std::erase(m_controls, control);
+    if (m_captured == control) {
+        m_captured = nullptr;
+        m_capture = Capture::None;
+    }
+}
+
+bool Surface::raise(PaintedControl *control)
+{
+    auto it = std::find(m_controls.begin(), m_controls.end(), control);
+    if (it == m_controls.end() || it + 1 == m_controls.end())
+        return false;
+    std::rotate(it, it + 1, m_controls.end());
+    return true;
+}
+
+void Surface::invalidate(const QRect &pixels)
+{
+    const QRect visible = pixels.intersected(rect());
+    if (visible.isEmpty())
+        return;
+    m_pending += visible;
+    update(visible);
+}
+
+void Surface::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(event->rect(), m_backColor);
+
+    painter.setPen(m_printColor);
+    for (const PrintedLine &line : m_printed) {
+        painter.setFont(line.font);
+        const QFontMetrics metrics(line.font);
+        painter.drawText(QPoint(0, line.top + metrics.ascent()), line.text);
+    }
+    for (const PaintedControl *control : m_controls) {
+        if (control->visible() && event->region().intersects(control->pixelRect()))
+            control->paint(painter);
+    }
+    m_pending -= event->region();
+    ++m_frames;
+}
+
+void Surface::capture(QMouseEvent *event)
+{
+    m_captured = controlAt(event->position().toPoint());
+    m_capture = m_captured ? Capture::Control : Capture::Surface;
+}
+
+void Surface::mousePressEvent(QMouseEvent *event)
+{
+    if (m_capture == Capture::None)
+        capture(event);
+    m_doubleClicked = false;
+}
+
+void Surface::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_capture == Capture::None)
+        capture(event);
+    // The release that ends a double-click is not a click of its own.
+    m_doubleClicked = true;
+    if (m_capture == Capture::Control && m_captured == controlAt(event->position().toPoint()))
+        Q_EMIT controlDoubleClicked(m_captured);
+}
+
+void Surface::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->buttons() != Qt::NoButton)
+        return;
+    PaintedControl *const pressed = m_capture == Capture::Control ? m_captured : nullptr;
+    const bool wasDoubleClick = m_doubleClicked;
+    m_capture = Capture::None;
+    m_captured = nullptr;
+    m_doubleClicked = false;
+    if (pressed && !wasDoubleClick && pressed->visible()
+        && pressed->pixelRect().contains(event->position().toPoint()))
+        Q_EMIT controlClicked(pressed);
+}
+
+void Surface::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF pos = event->position();
+    const bool overSurface = m_capture == Capture::Surface
+        || (m_capture == Capture::None && !controlAt(pos.toPoint()));
+    if (overSurface)
+        Q_EMIT surfaceMouseMove(buttonMask(event->buttons()), float(pos.x() * TwipsPerPixel),
+                                float(pos.y() * TwipsPerPixel));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "controls/painted_control.h"
+
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+// The window's client area. It paints the background, the printed lines and
+// then the lightweight controls from bottom to top, and routes the mouse to the
+// topmost visible control under the pointer, or to the bare surface.
+class Surface : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Surface(QWidget *parent = nullptr);
+
+    void setBackColor(const QColor &color);
+    QColor backColor() const { return m_backColor; }
+
+    // Printed text: lines laid down from the print position, kept until cleared.
+    void clearPrinted();
+    void setPrintFont(const QFont &font) { m_printFont = font; }
+    QFont printFont() const { return m_printFont; }
+    void setPrintColor(const QColor &color) { m_printColor = color; }
+    void printLine(const QString &text);
+    QStringList printedLines() const;
+
+    // The topmost visible control at a point in logical pixels, or null.
+    PaintedControl *controlAt(const QPoint &pixel) const;
+    // Bottom to top.
+    const std::vector<PaintedControl *> &controls() const { return m_controls; }
+
+    // Paints at once whatever changed since the last frame; returns whether a
+    // frame was presented. Animations call it between steps, since they do not
+    // return to the event loop until they end.
+    bool present();
+    quint64 framesPresented() const { return m_frames; }
+
+    // For the controls.
+    void addControl(PaintedControl *control);
+    void removeControl(PaintedControl *control);
+    bool raise(PaintedControl *control);
+    void invalidate(const QRect &pixels);
+
+Q_SIGNALS:
+    void controlClicked(PaintedControl *control);
+    void controlDoubleClicked(PaintedControl *control);
+    // Pointer motion over the bare surface: VB-style button mask (1 left, 2 right,
+    // 4 middle) and the position in twips.
+    void surfaceMouseMove(int buttons, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    struct PrintedLine
+    {
+        QString text;
+        QFont font;
+        int top;
+    };
+
+    void capture(QMouseEvent *event);
+
+    std::vector<PaintedControl *> m_controls;
+    std::vector<PrintedLine> m_printed;
+    QColor m_backColor;
+    QColor m_printColor = Qt::white;
+    QFont m_printFont;
+    int m_printTop = 0;
+    QRegion m_pending;
+    quint64 m_frames = 0;
+
+    // Mouse capture: the control that got the press, or the bare surface.
+    enum class Capture { None, Surface, Control };
+    Capture m_capture = Capture::None;
+    PaintedControl *m_captured = nullptr;
+    bool m_doubleClicked = false;
+};

@@ -1,0 +1,82 @@
+#include "app/main_window.h"
+#include "game/queue_order.h"
+
+#include <QAction>
+#include <QMenu>
+
+void Form1::Hiragana_Click()
+{
+    startGame(true);
+}
+
+void Form1::Katakana_Click()
+{
+    startGame(false);
+}
+
+// The two game commands are twins that differ only in the set they play.
+void Form1::startGame(bool hira)
+{
+    RandomBackColor();
+    Cls();
+    ActiveSet = hira ? QStringLiteral("hira") : QStringLiteral("kata");
+    ChoicesList->hide();
+    Shadow->setVisible(false);
+    HideAllKata();
+    HideAllHira();
+    KanaList->clear();
+    StatsLabel->setVisible(false);
+    LiveStats->setEnabled(true);
+    KanaStats->menuAction()->setEnabled(true);
+    setWindowTitle(QStringLiteral("Tirasol"));
+    const auto random = [this] { return Rnd.next(); };
+    const QStringList queue = hira ? game::buildQueue(SelectionMode, HiraRight, HiraWrong, random)
+                                   : game::buildQueue(SelectionMode, KataRight, KataWrong, random);
+    for (const QString &index : queue)
+        KanaList->insertItem(KanaList->listCount(), index);
+    KanaList->insertItem(0, QStringLiteral("ZERO"));
+    for (int i = 0; i < 5; ++i)
+        ShowNextKana();
+    Timer1->setEnabled(true);
+}
+
+void Form1::RandomKanas_Click()
+{
+    chooseSelection(game::Random, RandomKanas);
+}
+
+void Form1::LeastUsedFirst_Click()
+{
+    chooseSelection(game::LeastUsed, LeastUsedFirst);
+}
+
+void Form1::LeastKnownFirst_Click()
+{
+    chooseSelection(game::LeastKnown, LeastKnownFirst);
+}
+
+void Form1::FixedList_Click()
+{
+    chooseSelection(game::Fixed, FixedList);
+}
+
+// The new order takes effect at the next game start; a running game goes on.
+void Form1::chooseSelection(qint16 mode, QAction *item)
+{
+    SelectionMode = mode;
+    KanaSelect->setTitle(game::selectionCaption(mode));
+    for (QAction *other : {RandomKanas, LeastUsedFirst, LeastKnownFirst, FixedList})
+        other->setChecked(other == item);
+}
+
+void Form1::HideAllHira()
+{
+    for (int i = 1; i <= kana::HiraCount; ++i)
+        Hira[i]->setVisible(false);
+}
+
+void Form1::HideAllKata()
+{
+    for (int i = 1; i <= kana::KataCount; ++i)
+        Kata[i]->setVisible(false);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPixmap>
+#include <array>
+
+namespace kana {
+
+inline constexpr int HiraCount = 109;
+inline constexpr int KataCount = 124;
+
+// One row of a catalogue: the reading the player must pick, the characters the
+// picture shows, and the picture's size in pixels.
+struct KanaTile
+{
+    const char *reading;
+    const char *shows;
+    int width;
+    int height;
+};
+
+// Indexed by tile index; element 0 has no picture and an empty reading.
+extern const std::array<KanaTile, HiraCount + 1> HiraTiles;
+extern const std::array<KanaTile, KataCount + 1> KataTiles;
+
+// The picture of tile index (1 to the set's size), drawn for a screen of the
+// given pixel ratio: the double-size picture on a high-DPI screen, with the
+// same size in logical pixels either way.
+QPixmap tilePicture(bool hira, int index, qreal devicePixelRatio);
+
+} // namespace kana

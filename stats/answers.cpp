@@ -1,0 +1,110 @@
+#include "app/main_window.h"
+
+#include "stats/stats_caption.h"
+#include "stats/stats_file.h"
+
+#include <QAction>
+
+void Form1::Hira_Click(qint16 index)
+{
+    pickTile(Hira.at(index));
+    HiraPick = index;
+    showPickedStats(index);
+}
+
+void Form1::Kata_Click(qint16 index)
+{
+    pickTile(Kata.at(index));
+    KataPick = index;
+    showPickedStats(index);
+}
+
+// Frames a clicked tile; a click also closes any open answer list.
+void Form1::pickTile(ImageControl *tile)
+{
+    ChoicesList->hide();
+    Shadow->bringToFront();
+    layOutFrame(tile);
+    Shadow->setVisible(tile->visible());
+    tile->bringToFront();
+}
+
+void Form1::showPickedStats(qint16 index)
+{
+    UpdateStatsLabel(index);
+    PlaceStatsLabel(index);
+    StatsLabel->setVisible(StatsDisplay > 1);
+}
+
+void Form1::ChoicesList_DblClick()
+{
+    ChoicesList->hide();
+    const int selected = ChoicesList->listIndex();
+    // A double-click beside the items answers nothing.
+    if (selected < 0)
+        return;
+    const QString answer = ChoicesList->itemText(selected);
+
+    const bool hira = isHira();
+    const qint16 pick = hira ? HiraPick : KataPick;
+    ImageControl *tile = activeTile(pick);
+    qint16 &right = hira ? HiraRight.at(pick) : KataRight.at(pick);
+    qint16 &wrong = hira ? HiraWrong.at(pick) : KataWrong.at(pick);
+
+    if (answer == tile->tag()) {
+        Shadow->setBackColor(QColor(0, 128, 0));
+        ChoicesList->setBackColor(QColor(0, 128, 0));
+        tile->setVisible(false);
+        Shadow->setVisible(false);
+        right = stats::addOne(right);
+        StatsLabel->setVisible(false);
+        PrintStatus();
+    } else {
+        Shadow->setBackColor(QColor(128, 0, 0));
+        ChoicesList->setBackColor(QColor(128, 0, 0));
+        ShakeTile(pick);
+        Shadow->setVisible(true);
+        wrong = stats::addOne(wrong);
+    }
+    UpdateStatsLabel(pick);
+}
+
+void Form1::UpdateStatsLabel(qint16 index)
+{
+    const bool hira = isHira();
+    const stats::StatsCaption caption =
+        stats::statsCaption(hira ? HiraRight.at(index) : KataRight.at(index),
+                            hira ? HiraWrong.at(index) : KataWrong.at(index), StatsDisplay);
+    StatsLabel->setForeColor(caption.color);
+    StatsLabel->setCaption(caption.text);
+}
+
+void Form1::PlaceStatsLabel(qint16 index)
+{
+    const ImageControl *tile = activeTile(index);
+    StatsLabel->move(tile->left(), tile->top() + tile->height());
+    StatsLabel->bringToFront();
+}
+
+void Form1::HideStats_Click()
+{
+    chooseStatsDisplay(stats::Hidden, HideStats);
+}
+
+void Form1::Percentage_Click()
+{
+    chooseStatsDisplay(stats::ShowPercentage, Percentage);
+}
+
+void Form1::Fractions_Click()
+{
+    chooseStatsDisplay(stats::ShowFraction, Fractions);
+}
+
+// The label on screen keeps its form until the next pick or answer.
+void Form1::chooseStatsDisplay(qint16 display, QAction *item)
+{
+    StatsDisplay = display;
+    for (QAction *other : {HideStats, Percentage, Fractions})
+        other->setChecked(other == item);
+}

@@ -1,0 +1,34 @@
+#include "stats/stats_caption.h"
+
+#include "controls/number_text.h"
+
+#include <cmath>
+
+namespace stats {
+
+StatsCaption statsCaption(qint16 right, qint16 wrong, qint16 display)
+{
+    static const QColor Red(255, 0, 0);
+    static const QColor Yellow(255, 255, 0);
+    static const QColor Green(0, 255, 0);
+
+    // Two counts can sum past 16 bits.
+    const int total = int(right) + int(wrong);
+    if (total == 0) {
+        if (display == ShowFraction)
+            return {NumberText(right) + QStringLiteral("/0"), Red};
+        return {QStringLiteral("0 %"), Red};
+    }
+
+    const double percent = 100.0 * right / total;
+    const double band = std::floor(percent);
+    const QColor color = (band >= 0 && band <= 40) ? Red : (band >= 41 && band <= 60) ? Yellow : Green;
+
+    if (display == ShowFraction)
+        return {NumberText(right) + QLatin1Char('/') + TrimmedNumberText(total), color};
+    // One decimal, halves to even: the default rounding mode does that.
+    const double rounded = std::nearbyint(percent * 10.0) / 10.0;
+    return {NumberText(rounded) + QLatin1Char('%'), color};
+}
+
+} // namespace stats

@@ -1,0 +1,256 @@
+#include "form_fixture.h"
+
+#include "controls/number_text.h"
+
+#include <QMenu>
+
+namespace {
+
+QList<int> visibleTiles(const Form1 &w)
+{
+    QList<int> shown;
+    const bool hira = w.ActiveSet == QLatin1String("hira");
+    const int last = hira ? kana::HiraCount : kana::KataCount;
+    for (int i = 1; i <= last; ++i)
+        if ((hira ? w.Hira[i] : w.Kata[i])->visible())
+            shown << i;
+    return shown;
+}
+
+} // namespace
+
+// Starting games, feeding tiles and the status line.
+class TestGame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fixedGameDropsTheFirstFiveInTextOrder()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Hiragana_Click();
+        QCOMPARE(visibleTiles(w), (QList<int>{1, 10, 100, 101, 102}));
+        QCOMPARE(w.KanaList->itemText(0), QStringLiteral("ZERO"));
+        QCOMPARE(w.KanaList->itemText(1), QStringLiteral("103"));
+        QCOMPARE(w.KanaList->listCount(), 1 + kana::HiraCount - 5);
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
+        QVERIFY(!w.KanaList->isVisible());
+    }
+
+    void newGameReplacesTheRunningOne()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Katakana_Click();
+        w.KataRight[3] = 4;
+        w.Hiragana_Click();
+        QCOMPARE(visibleTiles(w).size(), 5);
+        for (int i = 1; i <= kana::KataCount; ++i)
+            QVERIFY(!w.Kata[i]->visible());
+        QCOMPARE(w.KataRight[3], qint16(4));
+        QCOMPARE(w.KanaList->listCount(), 1 + kana::HiraCount - 5);
+    }
+
+    void selectionDuringAGameKeepsItsQueue()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Hiragana_Click();
+        const QStringList before = w.KanaList->items();
+        w.RandomKanas_Click();
+        QCOMPARE(w.KanaList->items(), before);
+        QCOMPARE(w.KanaSelect->title(), QStringLiteral("Selection : Random"));
+    }
+
+    // The timer feeds while indexes are queued, stops on the first feed that
+    // finds only the sentinel, and stays stopped after the credits.
+    void timerStates()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Katakana_Click();
+        QVERIFY(w.Timer1->isActive());
+        w.Timer1_Timer();
+        QCOMPARE(visibleTiles(w).size(), 6);
+        while (w.KanaList->listCount() > 1)
+            w.ShowNextKana();
+        QVERIFY(w.Timer1->isActive());
+        w.Timer1_Timer();
+        QVERIFY(!w.Timer1->isActive());
+        QCOMPARE(visibleTiles(w).size(), kana::KataCount);
+
+        w.Katakana_Click();
+        w.Credits_Click();
+        QVERIFY(!w.Timer1->isActive());
+        QCOMPARE(visibleTiles(w).size(), 0);
+        QCOMPARE(w.KanaList->listCount(), 1 + kana::KataCount - 5);
+        QTest::keyClick(w.surface, Qt::Key_Space);
+        QCOMPARE(visibleTiles(w).size(), 1);
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(w.surface->printedLines().isEmpty());
+    }
+
+    void statusLineCountsWhatIsLeft()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Hiragana_Click();
+        w.LiveStats_Click();
+        QCOMPARE(w.LiveStats->text(), QStringLiteral("Live Stats ON"));
+        QCOMPARE(w.surface->printedLines(), QStringList{" Items left :  109   [ On screen :  5 ]"});
+        w.HideAllHira();
+        w.PrintStatus();
+        QCOMPARE(w.surface->printedLines(), QStringList{" Items left :  104   [ On screen :  0 ]"});
+        while (w.KanaList->listCount() > 1)
+            w.KanaList->removeItem(1);
+        w.PrintStatus();
+        QCOMPARE(w.surface->printedLines(), QStringList{" All clear !  Game complete !"});
+        w.LiveStats_Click();
+        QCOMPARE(w.LiveStats->text(), QStringLiteral("Live Stats OFF"));
+        QVERIFY(w.surface->printedLines().isEmpty());
+    }
+
+    void spaceBarFeedsOnlyWithoutListFocus()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        QVERIFY(f.showAndWait());
+        // Before any game a press only clears the printed text.
+        w.Print(QStringLiteral(" something"));
+        QTest::keyClick(&w, Qt::Key_Space);
+        QVERIFY(w.surface->printedLines().isEmpty());
+
+        w.FixedList_Click();
+        w.Hiragana_Click();
+        QTest::keyClick(&w, Qt::Key_Space);
+        QCOMPARE(visibleTiles(w).size(), 6);
+        QTest::keyClick(&w, Qt::Key_A);
+        QCOMPARE(visibleTiles(w).size(), 6);
+
+        w.ChoicesList->show();
+        w.ChoicesList->setFocus();
+        QVERIFY(w.ChoicesList->hasFocus());
+        QTest::keyClick(w.ChoicesList, Qt::Key_Space);
+        QCOMPARE(visibleTiles(w).size(), 6);
+        w.ChoicesList->hide();
+        QTest::keyClick(&w, Qt::Key_Space);
+        QCOMPARE(visibleTiles(w).size(), 7);
+    }
+
+    // A drop opens the tile one twip per step around a random centre.
+    void dropEndsCentredAtFullSize_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<int>("index");
+        QTest::newRow("hiragana a") << "hira" << 1;
+        QTest::newRow("wide hiragana pya") << "hira" << 73;
+        QTest::newRow("katakana to, no game yet") << "" << 103;
+    }
+
+    void dropEndsCentredAtFullSize()
+    {
+        QFETCH(QString, set);
+        QFETCH(int, index);
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.ActiveSet = set;
+        ImageControl *tile = set == "hira" ? w.Hira[index] : w.Kata[index];
+        const float width = tile->width();
+        const float height = tile->height();
+
+        w.Rnd.seed(99);
+        Randomizer copy;
+        copy.seed(99);
+        const double x = copy.next() * w.frameGeometry().width() * 15 * 0.9;
+        const double y = copy.next() * w.frameGeometry().height() * 15 * 0.8;
+        const int sleepsBefore = f.sleeps;
+        w.DropTile(qint16(index));
+
+        QCOMPARE(w.Rnd.draws(), quint64(2));
+        QCOMPARE(f.sleeps - sleepsBefore, int(width + height));
+        QCOMPARE(f.sleptMs, 0);
+        QCOMPARE(tile->width(), width);
+        QCOMPARE(tile->height(), height);
+        QCOMPARE(tile->left(), float(x - double(width / 2)));
+        QCOMPARE(tile->top(), float(y - double(height / 2)));
+        QVERIFY(tile->visible());
+        QVERIFY(tile->stretch());
+        QCOMPARE(w.surface->controls().back(), tile);
+    }
+
+    void droppingAVisibleTileReopensIt()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.ActiveSet = QStringLiteral("kata");
+        w.DropTile(5);
+        const float left = w.Kata[5]->left();
+        w.DropTile(5);
+        QVERIFY(w.Kata[5]->left() != left);
+        QCOMPARE(w.Kata[5]->width(), 91.f * 15);
+    }
+
+    void zeroSizedTileTakesOneStepEach()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.Kata[7]->setWidth(0);
+        w.Kata[7]->setHeight(0);
+        const int before = f.sleeps;
+        w.DropTile(7);
+        QCOMPARE(f.sleeps - before, 2);
+        QCOMPARE(w.Kata[7]->width(), 1.f);
+        QCOMPARE(w.Kata[7]->height(), 1.f);
+    }
+
+    // The same seed gives the same game: the order of draws is part of the rules.
+    void randomGameIsReproducible()
+    {
+        FormFixture first(2024);
+        FormFixture second(2024);
+        first.form->Katakana_Click();
+        second.form->Katakana_Click();
+        QCOMPARE(first.form->KanaList->items(), second.form->KanaList->items());
+        QCOMPARE(visibleTiles(*first.form), visibleTiles(*second.form));
+        QStringList sorted = first.form->KanaList->items();
+        sorted.sort();
+        QVERIFY(sorted != first.form->KanaList->items());
+        // Colour, 124 insertions and two draws per drop.
+        QCOMPARE(first.form->Rnd.draws(), quint64(1 + kana::KataCount + 5 * 2));
+    }
+
+    void credits()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        w.FixedList_Click();
+        w.Hiragana_Click();
+        w.Hira_Click(1);
+        w.Hira_DblClick(1);
+        const auto queue = w.KanaList->items();
+        FormFixture::clickMenuBarItem(w, w.Credits);
+        w.Credits_Click();
+        const QStringList lines = w.surface->printedLines();
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[1], QStringLiteral(" Edition : 4th November 2006"));
+        for (const QString &line : lines)
+            QVERIFY(line.startsWith(QLatin1Char(' ')));
+        QCOMPARE(visibleTiles(w).size(), 0);
+        QVERIFY(!w.ChoicesList->isVisible());
+        QVERIFY(!w.Shadow->visible());
+        QVERIFY(!w.StatsLabel->visible());
+        QCOMPARE(w.KanaList->items(), queue);
+        QCOMPARE(w.HiraRight[1] + w.HiraWrong[1], 0);
+        QCOMPARE(w.surface->printFont().pointSizeF(), 26.0);
+    }
+};
+
+QTEST_MAIN(TestGame)
+#include "tst_game.moc"

@@ -1,0 +1,437 @@
+#include "stats/stats_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+
+using stats::Failure;
+using stats::ReadResult;
+
+Q_DECLARE_METATYPE(stats::Failure)
+Q_DECLARE_METATYPE(stats::ReadResult)
+
+namespace {
+
+// Three tiles are enough to see every rule; a fourth line is beyond the last.
+constexpr int Tiles = 3;
+using Counts = std::array<qint16, Tiles + 1>;
+// Element 0 belongs to no tile: reading must leave this mark in it.
+constexpr qint16 Untouched = 1234;
+
+QByteArray zeroFile(int lines)
+{
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += "0 0\r\n";
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestStatsFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every reading rule on a three-tile file: what is stored, where reading
+    // stops and why.
+    void readsFile_data();
+    void readsFile();
+
+    // A field's count: the number at its start, halves to even, 16-bit range.
+    void fieldValue_data();
+    void fieldValue();
+
+    // The hiragana file of a fresh record is 109 lines "0 0" CRLF, 545 bytes,
+    // and the katakana one 124 lines.
+    void zeroFileIsCanonical();
+
+    // Writing then reading gives back every count, and reading a canonical
+    // file then writing it gives back every byte.
+    void roundTripsCountsAndBytes_data();
+    void roundTripsCountsAndBytes();
+
+    // The caption names the file and says what went wrong, in our words.
+    void describesFailures_data();
+    void describesFailures();
+    void captionNamesEveryFailedFile();
+
+    void loadsFromDisk();
+    void saveReplacesWholeFile();
+    void saveFailsWhereAFolderStands();
+    void copiesAsideWithoutOverwriting();
+    void copyAsideOfMissingFileFails();
+
+    // Counters stop at 32767 instead of wrapping to -32768.
+    void addOneSaturates_data();
+    void addOneSaturates();
+};
+
+void TestStatsFile::readsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("right"); // tiles 1..3
+    QTest::addColumn<QList<int>>("wrong");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("field");
+
+    const QList<int> zero{0, 0, 0};
+    QTest::newRow("empty file: no lines, no failure") << QByteArray() << zero << zero << Failure::None << 0 << 0;
+    QTest::newRow("full canonical file")
+        << QByteArray("1 2\r\n3 4\r\n5 6\r\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
+    QTest::newRow("fewer lines leave the rest at 0")
+        << QByteArray("1 2\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("last line without line end")
+        << QByteArray("1 2\r\n3 4") << QList<int>{1, 3, 0} << QList<int>{2, 4, 0} << Failure::None << 0 << 0;
+    QTest::newRow("LF-only line ends")
+        << QByteArray("1 2\n3 4\n5 6\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
+    QTest::newRow("lone CR line ends")
+        << QByteArray("1 2\r3 4\r") << QList<int>{1, 3, 0} << QList<int>{2, 4, 0} << Failure::None << 0 << 0;
+    QTest::newRow("mixed line ends")
+        << QByteArray("1 2\n3 4\r\n5 6") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
+
+    QTest::newRow("one line too many: nothing of it stored")
+        << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 8\r\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6}
+        << Failure::OutOfRange << 4 << 0;
+    QTest::newRow("a blank line fails")
+        << QByteArray("1 2\r\n\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+    QTest::newRow("a trailing blank line fails")
+        << QByteArray("1 2\r\n\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+    QTest::newRow("CR then LF apart make two line ends")
+        << QByteArray("1 2\n\r3 4") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+    QTest::newRow("7 alone: right stored, then fails")
+        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 2;
+    QTest::newRow("7 3 9: third field ignored")
+        << QByteArray("7 3 9\r\n") << QList<int>{7, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("7, two spaces, 3: empty second field")
+        << QByteArray("7  3\r\n") << QList<int>{7, 0, 0} << QList<int>{0, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("leading space: empty first field")
+        << QByteArray(" 7 3\r\n") << QList<int>{0, 0, 0} << QList<int>{7, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("a single space: two empty fields")
+        << QByteArray(" \r\n") << zero << zero << Failure::None << 0 << 0;
+    QTest::newRow("trailing space: empty second field")
+        << QByteArray("7 \r\n") << QList<int>{7, 0, 0} << QList<int>{0, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("7.5 2.5: halves to even")
+        << QByteArray("7.5 2.5\r\n") << QList<int>{8, 0, 0} << QList<int>{2, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("abc 5: no number is 0")
+        << QByteArray("abc 5\r\n") << QList<int>{0, 0, 0} << QList<int>{5, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("12abc 3x: the rest of a field is ignored")
+        << QByteArray("12abc 3x\r\n") << QList<int>{12, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("tab is not a separator")
+        << QByteArray("7\t3 4\r\n") << QList<int>{7, 0, 0} << QList<int>{4, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("-3 4: negative kept")
+        << QByteArray("-3 4\r\n") << QList<int>{-3, 0, 0} << QList<int>{4, 0, 0} << Failure::None << 0 << 0;
+    QTest::newRow("exponent and leading zeros")
+        << QByteArray("1e3 0012\r\n+5 1.5E1\r\n") << QList<int>{1000, 5, 0} << QList<int>{12, 15, 0} << Failure::None << 0 << 0;
+    QTest::newRow("40000 1: overflow, right not stored")
+        << QByteArray("1 2\r\n40000 1\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::Overflow << 2 << 1;
+    QTest::newRow("1 40000: right stored, wrong overflows")
+        << QByteArray("1 40000\r\n") << QList<int>{1, 0, 0} << zero << Failure::Overflow << 1 << 2;
+    QTest::newRow("overflow on a line beyond the last is out of range")
+        << QByteArray("1 1\n1 1\n1 1\n99999 1\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
+        << Failure::OutOfRange << 4 << 0;
+    QTest::newRow("blank line beyond the last is out of range at that line")
+        << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
+        << Failure::OutOfRange << 4 << 0;
+}
+
+void TestStatsFile::readsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, right);
+    QFETCH(QList<int>, wrong);
+    QFETCH(Failure, failure);
+    QFETCH(int, line);
+    QFETCH(int, field);
+
+    Counts r{Untouched, 0, 0, 0};
+    Counts w{Untouched, 0, 0, 0};
+    const ReadResult result = stats::readCounts(bytes, r, w);
+
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(result.line, line);
+    QCOMPARE(result.field, field);
+    QCOMPARE(result.ok(), failure == Failure::None);
+    QCOMPARE(r[0], Untouched);
+    QCOMPARE(w[0], Untouched);
+    QCOMPARE((QList<int>{r[1], r[2], r[3]}), right);
+    QCOMPARE((QList<int>{w[1], w[2], w[3]}), wrong);
+}
+
+void TestStatsFile::fieldValue_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("empty") << QByteArray() << 0 << true;
+    QTest::newRow("letters") << QByteArray("abc") << 0 << true;
+    QTest::newRow("sign alone") << QByteArray("-") << 0 << true;
+    QTest::newRow("point alone") << QByteArray(".") << 0 << true;
+    QTest::newRow("exponent without mantissa") << QByteArray("e5") << 0 << true;
+    QTest::newRow("two signs") << QByteArray("+-5") << 0 << true;
+    QTest::newRow("hex is not read") << QByteArray("0x10") << 0 << true;
+    QTest::newRow("plain") << QByteArray("12") << 12 << true;
+    QTest::newRow("plus sign") << QByteArray("+12") << 12 << true;
+    QTest::newRow("leading zeros") << QByteArray("000012") << 12 << true;
+    QTest::newRow("minus") << QByteArray("-12") << -12 << true;
+    QTest::newRow("trailing text") << QByteArray("12.7kg") << 13 << true;
+    QTest::newRow("second point ends it") << QByteArray("1.2.9") << 1 << true;
+    QTest::newRow("no digit before point") << QByteArray(".6") << 1 << true;
+    QTest::newRow("no digit after point") << QByteArray("5.") << 5 << true;
+    QTest::newRow("2.5 to 2") << QByteArray("2.5") << 2 << true;
+    QTest::newRow("3.5 to 4") << QByteArray("3.5") << 4 << true;
+    QTest::newRow("-2.5 to -2") << QByteArray("-2.5") << -2 << true;
+    QTest::newRow("-3.5 to -4") << QByteArray("-3.5") << -4 << true;
+    QTest::newRow("0.5 to 0") << QByteArray("0.5") << 0 << true;
+    QTest::newRow("-0.5 to 0") << QByteArray("-0.5") << 0 << true;
+    QTest::newRow("1.5 to 2") << QByteArray("1.5") << 2 << true;
+    QTest::newRow("half with trailing zeros") << QByteArray("2.5000") << 2 << true;
+    QTest::newRow("just above a half") << QByteArray("2.5000000000000000000001") << 3 << true;
+    // A double would round this to 2.5 and then to 2 or 3 by accident.
+    QTest::newRow("just below a half") << QByteArray("2.4999999999999999999999") << 2 << true;
+    QTest::newRow("2.49 to 2") << QByteArray("2.49") << 2 << true;
+    QTest::newRow("small fraction") << QByteArray("0.0001") << 0 << true;
+    QTest::newRow("exponent") << QByteArray("1e3") << 1000 << true;
+    QTest::newRow("capital exponent, plus") << QByteArray("2E+2") << 200 << true;
+    QTest::newRow("negative exponent") << QByteArray("25e-1") << 2 << true;
+    QTest::newRow("exponent makes a half") << QByteArray("35e-1") << 4 << true;
+    QTest::newRow("fraction and exponent") << QByteArray("1.25e2") << 125 << true;
+    QTest::newRow("exponent without digits is not one") << QByteArray("7e") << 7 << true;
+    QTest::newRow("exponent sign without digits") << QByteArray("7e-x") << 7 << true;
+    QTest::newRow("huge negative exponent") << QByteArray("5e-99999999999999999999") << 0 << true;
+    QTest::newRow("zero with huge exponent") << QByteArray("0e99999999999999999999") << 0 << true;
+    QTest::newRow("largest") << QByteArray("32767") << 32767 << true;
+    QTest::newRow("smallest") << QByteArray("-32768") << -32768 << true;
+    QTest::newRow("rounds down to largest") << QByteArray("32767.4") << 32767 << true;
+    QTest::newRow("half below smallest goes to even") << QByteArray("-32768.5") << -32768 << true;
+    QTest::newRow("largest written with exponent") << QByteArray("3.2767e4") << 32767 << true;
+    QTest::newRow("one past largest") << QByteArray("32768") << 0 << false;
+    QTest::newRow("one below smallest") << QByteArray("-32769") << 0 << false;
+    QTest::newRow("half above largest goes to even") << QByteArray("32767.5") << 0 << false;
+    QTest::newRow("40000") << QByteArray("40000") << 0 << false;
+    QTest::newRow("six digits") << QByteArray("100000") << 0 << false;
+    QTest::newRow("many digits") << QByteArray("123456789012345678901234567890") << 0 << false;
+    QTest::newRow("huge exponent") << QByteArray("1e99999999999999999999") << 0 << false;
+}
+
+void TestStatsFile::fieldValue()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, value);
+    QFETCH(bool, fits);
+
+    const std::optional<qint16> result = stats::fieldValue(field);
+    QCOMPARE(result.has_value(), fits);
+    if (fits)
+        QCOMPARE(int(*result), value);
+}
+
+void TestStatsFile::zeroFileIsCanonical()
+{
+    std::array<qint16, 110> hiraRight{}, hiraWrong{};
+    const QByteArray hira = stats::writeCounts(hiraRight, hiraWrong);
+    QCOMPARE(hira.size(), 545);
+    QCOMPARE(hira, zeroFile(109));
+
+    std::array<qint16, 125> kataRight{}, kataWrong{};
+    QCOMPARE(stats::writeCounts(kataRight, kataWrong), zeroFile(124));
+}
+
+void TestStatsFile::roundTripsCountsAndBytes_data()
+{
+    QTest::addColumn<QByteArray>("canonical");
+    QTest::newRow("zeros") << zeroFile(3);
+    QTest::newRow("extremes") << QByteArray("32767 -32768\r\n-1 0\r\n12 3\r\n");
+    QTest::newRow("mixed") << QByteArray("0 5\r\n-3 4\r\n100 2000\r\n");
+}
+
+void TestStatsFile::roundTripsCountsAndBytes()
+{
+    QFETCH(QByteArray, canonical);
+
+    Counts r{}, w{};
+    QVERIFY(stats::readCounts(canonical, r, w).ok());
+    QCOMPARE(stats::writeCounts(r, w), canonical);
+
+    Counts r2{}, w2{};
+    QVERIFY(stats::readCounts(stats::writeCounts(r, w), r2, w2).ok());
+    QCOMPARE(r2, r);
+    QCOMPARE(w2, w);
+}
+
+void TestStatsFile::describesFailures_data()
+{
+    QTest::addColumn<ReadResult>("result");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("missing") << ReadResult{Failure::Missing, 0, 0} << QStringLiteral("hirastats.txt: not found");
+    QTest::newRow("unreadable") << ReadResult{Failure::Unreadable, 0, 0}
+                                << QStringLiteral("hirastats.txt: cannot be read");
+    QTest::newRow("beyond last") << ReadResult{Failure::OutOfRange, 110, 0}
+                                 << QStringLiteral("hirastats.txt: line 110 is beyond the last kana");
+    QTest::newRow("blank") << ReadResult{Failure::OutOfRange, 7, 1} << QStringLiteral("hirastats.txt: line 7 is blank");
+    QTest::newRow("one field") << ReadResult{Failure::OutOfRange, 8, 2}
+                               << QStringLiteral("hirastats.txt: line 8 has no wrong count");
+    QTest::newRow("right overflow") << ReadResult{Failure::Overflow, 9, 1}
+                                    << QStringLiteral("hirastats.txt: the right count on line 9 is out of range");
+    QTest::newRow("wrong overflow") << ReadResult{Failure::Overflow, 9, 2}
+                                    << QStringLiteral("hirastats.txt: the wrong count on line 9 is out of range");
+    QTest::newRow("ok") << ReadResult{} << QString();
+}
+
+void TestStatsFile::describesFailures()
+{
+    QFETCH(ReadResult, result);
+    QFETCH(QString, caption);
+    QCOMPARE(stats::describe(stats::HiraFileName, result), caption);
+}
+
+void TestStatsFile::captionNamesEveryFailedFile()
+{
+    const std::array<stats::FileReport, 2> both{{
+        {stats::HiraFileName, {Failure::Missing, 0, 0}},
+        {stats::KataFileName, {Failure::OutOfRange, 125, 0}},
+    }};
+    QCOMPARE(stats::describeAll(both),
+             QStringLiteral("hirastats.txt: not found; katastats.txt: line 125 is beyond the last kana"));
+
+    const std::array<stats::FileReport, 2> kataOnly{{
+        {stats::HiraFileName, {}},
+        {stats::KataFileName, {Failure::Missing, 0, 0}},
+    }};
+    QCOMPARE(stats::describeAll(kataOnly), QStringLiteral("katastats.txt: not found"));
+
+    const std::array<stats::FileReport, 2> none{{{stats::HiraFileName, {}}, {stats::KataFileName, {}}}};
+    QVERIFY(stats::describeAll(none).isEmpty());
+}
+
+// A missing file and a folder in the file's place are told apart, and only
+// the folder counts as holding lines that were not read.
+void TestStatsFile::loadsFromDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Counts r{}, w{};
+
+    const ReadResult missing = stats::loadCounts(dir.filePath(QStringLiteral("none.txt")), r, w);
+    QCOMPARE(missing.failure, Failure::Missing);
+    QVERIFY(!missing.leftLinesUnread());
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    const ReadResult folder = stats::loadCounts(dir.filePath(QStringLiteral("folder.txt")), r, w);
+    QCOMPARE(folder.failure, Failure::Unreadable);
+    QVERIFY(folder.leftLinesUnread());
+
+    const QString path = dir.filePath(QStringLiteral("counts.txt"));
+    QVERIFY(writeFile(path, "4 5\n6 7\n8 9\n1 1\n"));
+    const ReadResult tooLong = stats::loadCounts(path, r, w);
+    QCOMPARE(tooLong, (ReadResult{Failure::OutOfRange, 4, 0}));
+    QVERIFY(tooLong.leftLinesUnread());
+    QCOMPARE(r, (Counts{0, 4, 6, 8}));
+    QCOMPARE(w, (Counts{0, 5, 7, 9}));
+}
+
+// The save replaces a longer, non-canonical file completely and leaves no
+// temporary file behind.
+void TestStatsFile::saveReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(stats::HiraFileName));
+    QVERIFY(writeFile(path, QByteArray(4000, '9')));
+
+    const Counts r{Untouched, 1, -2, 32767};
+    const Counts w{Untouched, 0, 5, 6};
+    QVERIFY(stats::saveCounts(path, r, w));
+    QCOMPARE(readFile(path), QByteArray("1 0\r\n-2 5\r\n32767 6\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QString(stats::HiraFileName)});
+}
+
+void TestStatsFile::saveFailsWhereAFolderStands()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(stats::KataFileName));
+    QVERIFY(QDir(dir.path()).mkdir(QString(stats::KataFileName)));
+
+    const Counts r{}, w{};
+    QVERIFY(!stats::saveCounts(path, r, w));
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+
+    QVERIFY(!stats::saveCounts(dir.filePath(QStringLiteral("no/such/folder.txt")), r, w));
+}
+
+void TestStatsFile::copiesAsideWithoutOverwriting()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(stats::HiraFileName));
+
+    QVERIFY(writeFile(path, "first\r\n"));
+    QCOMPARE(stats::copyAside(path), path + QStringLiteral(".unread"));
+    QVERIFY(writeFile(path, "second\r\n"));
+    QCOMPARE(stats::copyAside(path), path + QStringLiteral(".unread-2"));
+    // A gap left by a copy the player removed is filled before going on.
+    QVERIFY(QFile::remove(path + QStringLiteral(".unread")));
+    QVERIFY(writeFile(path, "third\r\n"));
+    QCOMPARE(stats::copyAside(path), path + QStringLiteral(".unread"));
+    QVERIFY(writeFile(path, "fourth\r\n"));
+    QCOMPARE(stats::copyAside(path), path + QStringLiteral(".unread-3"));
+
+    QCOMPARE(readFile(path + QStringLiteral(".unread")), QByteArray("third\r\n"));
+    QCOMPARE(readFile(path + QStringLiteral(".unread-2")), QByteArray("second\r\n"));
+    QCOMPARE(readFile(path + QStringLiteral(".unread-3")), QByteArray("fourth\r\n"));
+    QCOMPARE(readFile(path), QByteArray("fourth\r\n"));
+}
+
+void TestStatsFile::copyAsideOfMissingFileFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(stats::HiraFileName));
+    QVERIFY(stats::copyAside(path).isEmpty());
+    QVERIFY(QDir(dir.path()).mkdir(QString(stats::KataFileName)));
+    QVERIFY(stats::copyAside(dir.filePath(QString(stats::KataFileName))).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QString(stats::KataFileName)});
+}
+
+void TestStatsFile::addOneSaturates_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("next");
+    QTest::newRow("zero") << 0 << 1;
+    QTest::newRow("negative") << -3 << -2;
+    QTest::newRow("below the limit") << 32766 << 32767;
+    QTest::newRow("at the limit") << 32767 << 32767;
+    QTest::newRow("smallest") << -32768 << -32767;
+}
+
+void TestStatsFile::addOneSaturates()
+{
+    QFETCH(int, count);
+    QFETCH(int, next);
+    QCOMPARE(int(stats::addOne(qint16(count))), next);
+}
+
+QTEST_GUILESS_MAIN(TestStatsFile)
+#include "tst_stats_file.moc"

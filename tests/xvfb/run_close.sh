@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# run_close.sh XVFB PROGRAM CLOSER SCRATCH START STOP
+#
+# Runs the real game on an X server of its own in the folder SCRATCH, ends it,
+# and checks the statistics files it leaves there.
+#   START  empty:  no statistics files yet; both are created at exit, all zero.
+#          counts: canonical files with counts; they come back byte-identical.
+#   STOP   close:  a WM_DELETE_WINDOW request, as from a window manager.
+#          term:   SIGTERM, as from a session ending or `kill`.
+set -euo pipefail
+
+if (($# != 6)); then
+    echo "usage: $0 XVFB PROGRAM CLOSER SCRATCH START STOP" >&2
+    exit 2
+fi
+xvfb=$1 program=$2 closer=$3 scratch=$4 start=$5 stop=$6
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+
+xvfb_pid=
+game_pid=
+cleanup() {
+    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
+
+# Writes N canonical lines "RIGHT WRONG" with CRLF; with counts, a spread of
+# values that includes a negative and the largest count a line can hold.
+write_stats() {
+    local file=$1 lines=$2 kind=$3 k
+    : >"$file"
+    for ((k = 1; k <= lines; ++k)); do
+        if [[ $kind == empty ]]; then
+            printf '0 0\r\n' >>"$file"
+        elif ((k == 1)); then
+            printf '32767 0\r\n' >>"$file"
+        elif ((k == 2)); then
+            printf -- '-3 4\r\n' >>"$file"
+        else
+            printf '%d %d\r\n' $(((k * 37) % 101)) $(((k * 11) % 7)) >>"$file"
+        fi
+    done
+}
+
+case $start in
+empty) ;;
+counts)
+    write_stats "$scratch/play/hirastats.txt" 109 counts
+    write_stats "$scratch/play/katastats.txt" 124 counts
+    ;;
+*) fail "unknown start '$start'" ;;
+esac
+write_stats "$scratch/expected/hirastats.txt" 109 "$start"
+write_stats "$scratch/expected/katastats.txt" 124 "$start"
+
+# The server picks a free display number itself and writes it once it accepts
+# clients, so parallel tests never collide and nothing has to sleep.
+"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 300; ++i)); do
+    [[ -s $scratch/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$scratch/display")
+[[ -n $display ]] || fail "Xvfb gave no display number"
+
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$scratch/runtime"
+# No session bus: Qt's connection attempt fails at once instead of launching one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
+unset WAYLAND_DISPLAY XAUTHORITY
+
+# timeout passes a SIGTERM on to the game and ends a hung one; the script's own
+# limits stay below the test's TIMEOUT so the trap always removes the server.
+(cd "$scratch/play" && exec timeout -k 10 90 "$program") >"$scratch/game.log" 2>&1 &
+game_pid=$!
+
+case $stop in
+close)
+    "$closer" --timeout 60 Tirasol || fail "the window never showed"
+    ;;
+term)
+    "$closer" --wait-only --timeout 60 Tirasol || fail "the window never showed"
+    kill -TERM "$game_pid"
+    ;;
+*) fail "unknown stop '$stop'" ;;
+esac
+
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+echo "--- the game's output"
+cat "$scratch/game.log"
+echo "---"
+((status != 124 && status != 137)) || fail "the game did not end within 90 s"
+((status == 0)) || fail "the game exited with status $status"
+
+# Nothing but the two files: no temporary file of the save is left behind.
+actual=$(cd "$scratch/play" && ls -A | sort | tr '\n' ' ')
+[[ $actual == "hirastats.txt katastats.txt " ]] ||
+    fail "the folder holds '$actual' instead of the two statistics files"
+for name in hirastats.txt katastats.txt; do
+    cmp "$scratch/expected/$name" "$scratch/play/$name" ||
+        fail "$name differs from what was expected (expected/ and play/ in $scratch)"
+done
+echo "PASS: $start/$stop"

@@ -1,0 +1,56 @@
+# shellcheck shell=bash
+# The Debian packages Tirasol needs, and how ./play and ./check get them.
+# Sourced, not run.
+
+# Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
+# brings the GL headers that find_package(Qt6 Gui) wants) and the fonts that
+# stand in for Arial, Tahoma and Verdana.
+TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-dejavu-core)
+
+# Running every check: an X server and Xlib for the window test, clang and its
+# runtime for the fuzzer, and what builds and validates the Debian package.
+TIRASOL_CHECK_PACKAGES=(xvfb libx11-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream)
+
+# Only for redrawing the kana pictures (-DTIRASOL_BUILD_TOOLS=ON); neither
+# ./play nor ./check needs them, and the CJK fonts are large.
+TIRASOL_TOOL_PACKAGES=(fonts-noto-cjk libgif-dev)
+
+# Prints, one a line, those of the given packages that are not installed.
+# One dpkg-query for the lot keeps the everything-present case fast.
+tirasol_missing_packages() {
+    local installed
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null |
+        awk '$2 == "installed" { print $1 }') || true
+    local package
+    for package in "$@"; do
+        grep -qxF -- "$package" <<<"$installed" || printf '%s\n' "$package"
+    done
+}
+
+# Installs whatever of the given packages is missing. Without root it installs
+# nothing: it says what to run and fails.
+tirasol_ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "This needs a Debian system (dpkg-query was not found)." >&2
+        echo "Install by hand: $*" >&2
+        return 1
+    fi
+    local missing
+    mapfile -t missing < <(tirasol_missing_packages "$@")
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    if ((EUID != 0)); then
+        echo "Some Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them with this command, then run me again:" >&2
+        echo >&2
+        echo "    sudo apt-get install ${missing[*]}" >&2
+        echo >&2
+        return 1
+    fi
+    echo "Installing Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    # A fresh machine may have no package lists yet.
+    apt-get update -q || echo "apt-get update failed; trying the install anyway" >&2
+    apt-get install -y -q "${missing[@]}"
+}
