@@ -130,6 +130,8 @@ void Surface::paintEvent(QPaintEvent *event)
     ++m_frames;
 }
 
+// The first button down starts a capture, even if the release of an earlier
+// press never arrived.
 void Surface::capture(QMouseEvent *event)
 {
     m_captured = controlAt(event->position().toPoint());
@@ -138,14 +140,14 @@ void Surface::capture(QMouseEvent *event)
 
 void Surface::mousePressEvent(QMouseEvent *event)
 {
-    if (m_capture == Capture::None)
+    if (event->buttons() == event->button())
         capture(event);
     m_doubleClicked = false;
 }
 
 void Surface::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_capture == Capture::None)
+    if (event->buttons() == event->button())
         capture(event);
     // The release that ends a double-click is not a click of its own.
     m_doubleClicked = true;

@@ -222,8 +222,8 @@ private Q_SLOTS:
         QStringList sorted = first.form->KanaList->items();
         sorted.sort();
         QVERIFY(sorted != first.form->KanaList->items());
-        // Colour, 124 insertions and two draws per drop.
-        QCOMPARE(first.form->Rnd.draws(), quint64(1 + kana::KataCount + 5 * 2));
+        // Two colours (start-up and game), 124 insertions, two draws per drop.
+        QCOMPARE(first.form->Rnd.draws(), quint64(2 + kana::KataCount + 5 * 2));
     }
 
     void credits()
@@ -238,7 +238,7 @@ private Q_SLOTS:
         FormFixture::clickMenuBarItem(w, w.Credits);
         w.Credits_Click();
         const QStringList lines = w.surface->printedLines();
-        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[1], QStringLiteral(" Edition : 4th November 2006"));
         for (const QString &line : lines)
             QVERIFY(line.startsWith(QLatin1Char(' ')));

@@ -1,9 +1,17 @@
 #include "controls/number_text.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
+#include <cstring>
+#include <memory>
 #include <string>
 
 class NumberTextTest : public QObject
@@ -11,16 +19,61 @@ class NumberTextTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void numberText_data();
     void numberText();
-    void numberTextUnderCommaLocale_data();
-    void numberTextUnderCommaLocale();
+    void numberTextUnderGermanQLocale_data();
+    void numberTextUnderGermanQLocale();
+    void numberTextUnderCommaCLocale_data();
+    void numberTextUnderCommaCLocale();
     void trimmedNumberText_data();
     void trimmedNumberText();
 
 private:
     static void addNumberRows();
+
+    // A C locale whose decimal separator is a comma, or empty when the system
+    // has none and cannot build one.
+    QByteArray m_commaLocale;
+    std::unique_ptr<QTemporaryDir> m_localeDir;
 };
+
+namespace {
+
+bool hasCommaDecimal(const char *name)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool comma = std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    std::setlocale(LC_ALL, previous.c_str());
+    return comma;
+}
+
+} // namespace
+
+// The application object takes the C library's number format from the
+// desktop's language, so a German desktop must be tried for real. Where no
+// German locale is installed, one is compiled into a temporary folder.
+void NumberTextTest::initTestCase()
+{
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        if (hasCommaDecimal(name)) {
+            m_commaLocale = name;
+            return;
+        }
+    }
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty())
+        return;
+    m_localeDir = std::make_unique<QTemporaryDir>();
+    const QString target = m_localeDir->filePath(QStringLiteral("de_DE.UTF-8"));
+    QProcess::execute(localedef, {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                  QStringLiteral("UTF-8"), target});
+    if (!QFileInfo(target).isDir())
+        return;
+    qputenv("LOCPATH", QFile::encodeName(m_localeDir->path()));
+    if (hasCommaDecimal("de_DE.UTF-8"))
+        m_commaLocale = "de_DE.UTF-8";
+}
 
 void NumberTextTest::addNumberRows()
 {
@@ -75,32 +128,41 @@ void NumberTextTest::numberText()
     QCOMPARE(NumberText(value), expected);
 }
 
-void NumberTextTest::numberTextUnderCommaLocale_data()
+void NumberTextTest::numberTextUnderGermanQLocale_data()
 {
     addNumberRows();
 }
 
-// A player whose desktop speaks German still gets a full stop: queue keys and
-// the label depend on it.
-void NumberTextTest::numberTextUnderCommaLocale()
+void NumberTextTest::numberTextUnderGermanQLocale()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
 
-    const QLocale previousDefault;
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // The C library formats numbers too; switch it as well where the system
-    // has a German locale installed.
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name))
-            break;
-    }
-
     const QString actual = NumberText(value);
+    QLocale::setDefault(previous);
+    QCOMPARE(actual, expected);
+}
 
-    std::setlocale(LC_ALL, previousC.c_str());
-    QLocale::setDefault(previousDefault);
+void NumberTextTest::numberTextUnderCommaCLocale_data()
+{
+    addNumberRows();
+}
+
+// A player whose desktop speaks German still gets a full stop: the queue keys
+// sort by it and the label shows it.
+void NumberTextTest::numberTextUnderCommaCLocale()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    if (m_commaLocale.isEmpty())
+        QSKIP("no locale with a decimal comma can be had on this system");
+
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    QVERIFY(std::setlocale(LC_ALL, m_commaLocale.constData()));
+    const QString actual = NumberText(value);
+    std::setlocale(LC_ALL, previous.c_str());
     QCOMPARE(actual, expected);
 }
 

@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include <QMenu>
+#include <QScrollBar>
 
 // The window as the player first sees it, and the pieces it is built from.
 class TestWindow : public QObject

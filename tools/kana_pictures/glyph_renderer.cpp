@@ -107,7 +107,8 @@ void draw(FT_Library library, FT_Outline &outline, Coverage &target)
 void check(FT_Error error, const char *what)
 {
     if (error != 0)
-        throw std::runtime_error(std::string(what) + " (FreeType error " + std::to_string(error) + ")");
+        throw std::runtime_error(std::string(what) + " (FreeType error " + std::to_string(error)
+                                 + ")");
 }
 
 } // namespace

@@ -21,14 +21,17 @@ namespace {
 
 using namespace kanapictures;
 
-const QString DefaultFont = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc");
+const QString DefaultFont =
+    QStringLiteral("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc");
 const QString DefaultFamily = QStringLiteral("Noto Serif CJK JP");
 
 // White border kept around the ink, in pixels of the normal-size picture.
-// The katakana sizes were cut close to their glyphs, so they get a thinner one.
+// The katakana sizes were cut close to their glyphs, so they get a thinner
+// one, yet never so thin that a stroke seems to touch the tile's edge.
 double tileMargin(bool hira, const kana::KanaTile &tile)
 {
-    return std::min(tile.width, tile.height) * (hira ? 0.10 : 0.05);
+    const double shorterSide = std::min(tile.width, tile.height);
+    return hira ? shorterSide * 0.10 : std::max(4.0, shorterSide * 0.05);
 }
 
 QString pictureName(bool hira, int index, int scale)

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# check_package.sh SOURCE_DIR BUILD_DIR
+#
+# Builds the Debian package from a plain Release build (no sanitizers: this is
+# what users get), unpacks it and checks that it holds a working desktop
+# program: the executable, a valid menu entry whose command and icon are in the
+# package, the icons at their sizes, a valid catalogue entry, and dependencies
+# found by dpkg-shlibdeps.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 SOURCE_DIR BUILD_DIR" >&2
+    exit 2
+fi
+source_dir=$1 build=$2
+
+fail() {
+    echo "FAIL (package): $*" >&2
+    exit 1
+}
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DTIRASOL_BUILD_BENCH=OFF -DTIRASOL_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+rm -f "$build"/tirasol_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+
+debs=("$build"/tirasol_*.deb)
+[[ -f ${debs[0]} ]] || fail "cpack made no tirasol_*.deb in $build"
+((${#debs[@]} == 1)) || fail "more than one package: ${debs[*]}"
+deb=${debs[0]}
+echo "built $deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == tirasol ]] || fail "package name is '$(field Package)'"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] ||
+    fail "architecture is '$(field Architecture)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+# Qt's widgets library can only come from dpkg-shlibdeps; the fonts are named by hand.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (:].*//')
+for needed in libqt6widgets6 libc6 fonts-liberation fonts-dejavu-core; do
+    grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed"
+done
+
+tree="$build/deb-contents"
+rm -rf "$tree"
+dpkg-deb -x "$deb" "$tree"
+
+[[ -x $tree/usr/bin/tirasol ]] || fail "no executable usr/bin/tirasol"
+file -b "$tree/usr/bin/tirasol" | grep -q '^ELF' || fail "usr/bin/tirasol is no ELF executable"
+
+desktops=("$tree"/usr/share/applications/*.desktop)
+[[ -f ${desktops[0]} ]] || fail "no menu entry in usr/share/applications"
+desktop=${desktops[0]}
+app_id=$(basename "$desktop" .desktop)
+desktop-file-validate "$desktop" || fail "$desktop does not validate"
+exec_command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[[ -x $tree/usr/bin/$exec_command ]] || fail "the menu entry runs '$exec_command', which the package lacks"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[[ $icon == "$app_id" ]] || fail "the menu entry's icon '$icon' is not named after '$app_id'"
+
+for size in 32 48; do
+    png="$tree/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    [[ -f $png ]] || fail "no ${size}x${size} icon $png"
+    file -b "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
+done
+
+metainfo="$tree/usr/share/metainfo/$app_id.metainfo.xml"
+[[ -f $metainfo ]] || fail "no catalogue entry $metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "$metainfo does not validate"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the catalogue entry does not launch $app_id.desktop"
+
+echo "package contents:"
+(cd "$tree" && find . -type f | sort | sed 's/^\./  /')
