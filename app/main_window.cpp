@@ -18,7 +18,7 @@ QFont boldFont(const QString &family, double points)
 }
 
 // The least time a presented animation frame stays on screen.
-constexpr int FrameMs = 3;
+constexpr int FrameMs = 2;
 
 } // namespace
 

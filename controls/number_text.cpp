@@ -1,7 +1,7 @@
 #include "controls/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,15 +15,17 @@ QString NumberText(double value)
 
     // Round to 15 significant digits first; the exponent of the rounded value
     // tells how many digits after the point stay significant.
-    char scientific[40];
-    std::snprintf(scientific, sizeof scientific, "%.14e", magnitude);
+    // to_chars ignores the C locale, which the application sets from the
+    // desktop's: a German desktop must not turn the point into a comma.
+    char scientific[40] = {};
+    std::to_chars(scientific, scientific + sizeof scientific - 1, magnitude, std::chars_format::scientific, 14);
     const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
     const int decimals = exponent >= 14 ? 0 : 14 - exponent;
 
     // Fixed notation: a whole number gets no point and no exponent even when huge.
     std::string text(std::size_t(decimals + 330), '\0');
-    const int length = std::snprintf(text.data(), text.size(), "%.*f", decimals, magnitude);
-    text.resize(std::size_t(length));
+    const char *end = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, decimals).ptr;
+    text.resize(std::size_t(end - text.data()));
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')
             text.pop_back();

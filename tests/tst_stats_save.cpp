@@ -69,6 +69,19 @@ struct StatsFolder
         return *form;
     }
 
+    // As the program runs: the window's warning goes through a RecordSaver.
+    Form1 &startWithSaver()
+    {
+        saver = std::make_unique<stats::RecordSaver>(
+            [this](const QString &title, const QString &text) { warnings << QStringList{title, text}; });
+        Form1Options options;
+        options.seed = 1;
+        options.sleep = [](int) {};
+        options.warn = [this](const QString &title, const QString &text) { saver->warn(title, text); };
+        form = std::make_unique<Form1>(options);
+        return *form;
+    }
+
     QStringList entries() const
     {
         return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -76,6 +89,7 @@ struct StatsFolder
 
     QString previous = QDir::currentPath();
     QTemporaryDir folder;
+    std::unique_ptr<stats::RecordSaver> saver;
     std::unique_ptr<Form1> form;
     QList<QStringList> warnings;
 };
@@ -115,6 +129,13 @@ private Q_SLOTS:
 
     // The warning box: title, icon, one OK button, two paragraphs.
     void warningBoxShowsTwoParagraphs();
+
+    // An ending desktop session gets the record saved at once; the end of
+    // the program then saves only what changed since, and warns at most once.
+    void sessionSaveComesFirst();
+    void sessionSaveThenPlayGoesOn();
+    void sessionSaveFailureIsToldOnce_data();
+    void sessionSaveFailureIsToldOnce();
 };
 
 void TestStatsSave::firstRunInEmptyFolder()
@@ -350,6 +371,69 @@ void TestStatsSave::warningBoxShowsTwoParagraphs()
     const int noBreak = height(QString(ExactWarning).replace(QStringLiteral("\r\r"), QStringLiteral(" ")));
     QVERIFY2(oneBreak > noBreak, "the measure does not see line breaks");
     QVERIFY2(shown > oneBreak, "no empty line between the sentences");
+}
+
+void TestStatsSave::sessionSaveComesFirst()
+{
+    StatsFolder f;
+    QVERIFY(writeFile(Hira, "1 2\r\n\r\n"));
+    Form1 &w = f.startWithSaver();
+    const QString caption = w.windowTitle();
+    int asked = 0;
+    f.saver->saveForSession(w, [&] { return ++asked, true; });
+
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(asked, 0);
+    QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
+    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(Hira + QStringLiteral(".unread")), QByteArray("1 2\r\n\r\n"));
+
+    // Nothing changed since: the end writes nothing more.
+    QVERIFY(QFile::remove(Hira));
+    QVERIFY(QFile::remove(Kata));
+    QVERIFY(f.saver->saveAtEnd(w));
+    QCOMPARE(f.entries(), QStringList{Hira + QStringLiteral(".unread")});
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void TestStatsSave::sessionSaveThenPlayGoesOn()
+{
+    StatsFolder f;
+    Form1 &w = f.startWithSaver();
+    f.saver->saveForSession(w, [] { return true; });
+    QCOMPARE(readFile(Kata), zeroFile(124));
+
+    // The session was cancelled and the player answered once more.
+    w.KataWrong[124] = 1;
+    QVERIFY(f.saver->saveAtEnd(w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Saving files on current folder..."));
+    QCOMPARE(readFile(Kata), zeroFile(123) + "0 1\r\n");
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void TestStatsSave::sessionSaveFailureIsToldOnce_data()
+{
+    QTest::addColumn<bool>("mayInteract");
+    QTest::addColumn<int>("toldAtSession");
+    QTest::newRow("told during the session") << true << 1;
+    QTest::newRow("told at the end") << false << 0;
+}
+
+void TestStatsSave::sessionSaveFailureIsToldOnce()
+{
+    QFETCH(bool, mayInteract);
+    QFETCH(int, toldAtSession);
+
+    StatsFolder f;
+    Form1 &w = f.startWithSaver();
+    QVERIFY(QDir().mkdir(Hira));
+    f.saver->saveForSession(w, [&] { return mayInteract; });
+    QCOMPARE(f.warnings.size(), toldAtSession);
+    QCOMPARE(readFile(Kata), zeroFile(124));
+
+    QVERIFY(!f.saver->saveAtEnd(w));
+    QCOMPARE(f.warnings.size(), 1);
+    QCOMPARE(f.warnings.first(), (QStringList{QStringLiteral("ATTENTION"), ExactWarning}));
 }
 
 QTEST_MAIN(TestStatsSave)

@@ -1,0 +1,151 @@
+#include "app/quit_signals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// Whether the process has a handler of its own for the signal, from the
+// kernel's mask of caught signals; until then the signal would kill it.
+bool catches(qint64 pid, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const quint64 mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask >> (signalNumber - 1) & 1);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestQuitSignals : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each stop signal arrives as a Qt signal on the event loop, with its number.
+    void deliversStopSignals_data();
+    void deliversStopSignals();
+
+    // Two signals before the loop runs are both delivered, in order.
+    void deliversEverySignal();
+
+    // Destroying it gives the signals back their earlier handling, and only
+    // one instance takes them at a time.
+    void restoresPreviousHandlers();
+
+    // The real program, stopped by a signal, writes its record and exits
+    // normally.
+    void programSavesWhenStopped_data();
+    void programSavesWhenStopped();
+};
+
+void TestQuitSignals::deliversStopSignals_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestQuitSignals::deliversStopSignals()
+{
+    QFETCH(int, signalNumber);
+    QuitSignals quit;
+    QVERIFY(quit.isActive());
+    QSignalSpy spy(&quit, &QuitSignals::stopRequested);
+
+    QCOMPARE(::raise(signalNumber), 0);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), signalNumber);
+}
+
+void TestQuitSignals::deliversEverySignal()
+{
+    QuitSignals quit;
+    QSignalSpy spy(&quit, &QuitSignals::stopRequested);
+    QCOMPARE(::raise(SIGHUP), 0);
+    QCOMPARE(::raise(SIGTERM), 0);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).first().toInt(), SIGHUP);
+    QCOMPARE(spy.at(1).first().toInt(), SIGTERM);
+}
+
+void TestQuitSignals::restoresPreviousHandlers()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction before = {};
+    QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
+
+    {
+        QuitSignals first;
+        QVERIFY(first.isActive());
+        QuitSignals second;
+        QVERIFY(!second.isActive());
+        struct sigaction during = {};
+        QCOMPARE(::sigaction(SIGHUP, nullptr, &during), 0);
+        QVERIFY(during.sa_handler != SIG_IGN);
+    }
+
+    struct sigaction after = {};
+    QCOMPARE(::sigaction(SIGHUP, &before, &after), 0);
+    QVERIFY(after.sa_handler == SIG_IGN);
+
+    // The previous instance is gone, so a new one takes the signals again.
+    QuitSignals again;
+    QVERIFY(again.isActive());
+}
+
+void TestQuitSignals::programSavesWhenStopped_data()
+{
+    deliversStopSignals_data();
+}
+
+void TestQuitSignals::programSavesWhenStopped()
+{
+    QFETCH(int, signalNumber);
+    const QString program = qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol");
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + QStringLiteral(" is not built")));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess game;
+    game.setProgram(program);
+    game.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // This test is about the way out, not about leaks elsewhere in the program.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    game.setProcessEnvironment(environment);
+    game.start();
+    QVERIFY(game.waitForStarted());
+
+    QTRY_VERIFY_WITH_TIMEOUT(catches(game.processId(), signalNumber) || game.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(game.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(game.processId()), signalNumber), 0);
+    QVERIFY(game.waitForFinished(60000));
+
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    const QDir dir(folder.path());
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("hirastats.txt"))).size(), 545);
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("katastats.txt"))).size(), 124 * 5);
+}
+
+QTEST_GUILESS_MAIN(TestQuitSignals)
+#include "tst_quit_signals.moc"
