@@ -174,6 +174,32 @@ private Q_SLOTS:
         QCOMPARE(w.surface->printedLines(), QStringList{" Items left : 9"});
     }
 
+    // Each tile carries its picture and reading, 15 twips per picture pixel,
+    // hidden and unscaled until its first drop.
+    void tilesCarryTheirPicturesAndReadings()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        QCOMPARE(int(w.Hira.size()), kana::HiraCount + 1);
+        QCOMPARE(int(w.Kata.size()), kana::KataCount + 1);
+        auto check = [](ImageControl *tile, const kana::KanaTile &row) {
+            QCOMPARE(tile->tag(), QString::fromLatin1(row.reading));
+            QCOMPARE(tile->width(), float(row.width * 15));
+            QCOMPARE(tile->height(), float(row.height * 15));
+            QCOMPARE(tile->picture().deviceIndependentSize(), QSizeF(row.width, row.height));
+            QVERIFY(!tile->visible());
+            QVERIFY(!tile->stretch());
+        };
+        for (int i = 1; i <= kana::HiraCount; ++i)
+            check(w.Hira[i], kana::HiraTiles[i]);
+        for (int i = 1; i <= kana::KataCount; ++i)
+            check(w.Kata[i], kana::KataTiles[i]);
+        QCOMPARE(w.Hira[1]->width(), 1485.f);
+        QCOMPARE(w.Hira[1]->height(), 1530.f);
+        QVERIFY(w.Hira[0]->picture().isNull());
+        QVERIFY(w.Kata[0]->tag().isEmpty());
+    }
+
     void controlsStackInCreationOrder()
     {
         FormFixture f;
