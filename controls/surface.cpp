@@ -29,6 +29,13 @@ Surface::Surface(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+Surface::~Surface()
+{
+    // Each control takes itself off the list as it goes.
+    while (!m_controls.empty())
+        delete m_controls.back();
+}
+
 void Surface::setBackColor(const QColor &color)
 {
     m_backColor = color;

@@ -15,6 +15,8 @@ class Surface : public QWidget
 
 public:
     explicit Surface(QWidget *parent = nullptr);
+    // The surface owns the controls created on it.
+    ~Surface() override;
 
     void setBackColor(const QColor &color);
     QColor backColor() const { return m_backColor; }

@@ -129,10 +129,6 @@ void TestQuitSignals::programSavesWhenStopped()
     game.setWorkingDirectory(folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // This test is about the way out, not about leaks elsewhere in the program.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
     game.setProcessEnvironment(environment);
     game.start();
     QVERIFY(game.waitForStarted());
