@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QThread>
 #include <algorithm>
@@ -39,7 +40,11 @@ Form1::Form1(Form1Options options, QWidget *parent)
     createControls();
     createMenus();
     routeEvents();
+    // The client area is 792 x 544; the menu bar's height depends on the style
+    // and the font, so it is measured rather than assumed.
     resize(792, 544 + menuBar()->sizeHint().height());
+    layout()->activate();
+    resize(size() + QSize(792, 544) - surface->size());
 
     Form_Load();
 }

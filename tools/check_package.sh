@@ -21,6 +21,8 @@ fail() {
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DTIRASOL_BUILD_BENCH=OFF -DTIRASOL_SANITIZE=OFF >/dev/null
+[[ -f $build/CPackConfig.cmake ]] ||
+    fail "no CPack set-up: the top-level CMakeLists.txt must include(cmake/packaging.cmake)"
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/tirasol_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -38,7 +40,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # Qt's widgets library can only come from dpkg-shlibdeps; the fonts are named by hand.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (:].*//')
+names=$(tr ',|' '\n' <<<"$depends" | sed 's/^ *//; s/[ (:].*//')
 for needed in libqt6widgets6 libc6 fonts-liberation fonts-dejavu-core; do
     grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed"
 done

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # the lists are read by the scripts that source this
 # The Debian packages Tirasol needs, and how ./play and ./check get them.
 # Sourced, not run.
 

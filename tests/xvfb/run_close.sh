@@ -109,7 +109,7 @@ echo "---"
 ((status == 0)) || fail "the game exited with status $status"
 
 # Nothing but the two files: no temporary file of the save is left behind.
-actual=$(cd "$scratch/play" && ls -A | sort | tr '\n' ' ')
+actual=$(find "$scratch/play" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
 [[ $actual == "hirastats.txt katastats.txt " ]] ||
     fail "the folder holds '$actual' instead of the two statistics files"
 for name in hirastats.txt katastats.txt; do

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# run_game.sh XVFB PROGRAM PLAYER PICTURES SCRATCH
+#
+# Plays a katakana game on an X server of its own: the real executable runs in
+# SCRATCH/play, the player drives it with mouse and keyboard events, answers
+# some tiles right and some wrong and closes the window. The statistics files
+# left behind must hold the counts they started with plus exactly the answers
+# the player saw on the screen.
+#
+# Pictures of the game go to SCRATCH/shots; with TIRASOL_E2E_SCREENSHOT set to
+# a path, the one of an open list of readings is copied there as well.
+set -euo pipefail
+
+if (($# != 5)); then
+    echo "usage: $0 XVFB PROGRAM PLAYER PICTURES SCRATCH" >&2
+    exit 2
+fi
+xvfb=$1 program=$(realpath "$2") player=$3 pictures=$4 scratch=$5
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime" "$scratch/shots"
+chmod 700 "$scratch/runtime"
+
+xvfb_pid=
+game_pid=
+cleanup() {
+    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
+
+# Counts from an earlier session, so the answers must be added to what was
+# read, not written in its place.
+write_stats() {
+    local file=$1 lines=$2 k
+    : >"$file"
+    for ((k = 1; k <= lines; ++k)); do
+        printf '%d %d\r\n' $(((k * 7) % 5)) $(((k * 3) % 4)) >>"$file"
+    done
+}
+write_stats "$scratch/play/hirastats.txt" 109
+write_stats "$scratch/play/katastats.txt" 124
+cp "$scratch/play/hirastats.txt" "$scratch/expected/hirastats.txt"
+cp "$scratch/play/katastats.txt" "$scratch/katastats.start"
+
+# The server picks a free display number itself and writes it once it accepts
+# clients, so parallel tests never collide.
+"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 300; ++i)); do
+    [[ -s $scratch/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$scratch/display")
+[[ -n $display ]] || fail "Xvfb gave no display number"
+
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$scratch/runtime"
+# No session bus: Qt's connection attempt fails at once instead of launching one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
+unset WAYLAND_DISPLAY XAUTHORITY
+
+# The script's own limits stay below the test's TIMEOUT, so the trap always
+# removes the server and the game.
+(cd "$scratch/play" && exec timeout -k 10 150 "$program") >"$scratch/game.log" 2>&1 &
+game_pid=$!
+
+started=$SECONDS
+player_status=0
+timeout -k 5 140 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
+    --shots "$scratch/shots" --timeout 60 || player_status=$?
+echo "--- the player took $((SECONDS - started)) s"
+
+if ((player_status != 0)); then
+    kill -TERM "$game_pid" 2>/dev/null || true
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+echo "--- the game's output"
+cat "$scratch/game.log"
+echo "---"
+((player_status == 0)) || fail "the player failed (status $player_status); pictures in $scratch/shots"
+((status != 124 && status != 137)) || fail "the game did not end within 150 s"
+((status == 0)) || fail "the game exited with status $status"
+
+echo "--- answers (katakana index, outcome)"
+cat "$scratch/answers.txt"
+rights=$(grep -c ' right$' "$scratch/answers.txt" || true)
+wrongs=$(grep -c ' wrong$' "$scratch/answers.txt" || true)
+((rights >= 2 && wrongs >= 2)) || fail "only $rights right and $wrongs wrong answers were given"
+
+# The starting counts plus one per answer, on the line of the tile answered.
+awk -v answers="$scratch/answers.txt" '
+    BEGIN {
+        while ((getline line < answers) > 0) {
+            split(line, field, " ")
+            if (field[2] == "right") right[field[1]]++
+            else wrong[field[1]]++
+        }
+    }
+    {
+        sub(/\r$/, "")
+        printf "%d %d\r\n", $1 + right[NR], $2 + wrong[NR]
+    }' "$scratch/katastats.start" >"$scratch/expected/katastats.txt"
+
+actual=$(cd "$scratch/play" && ls -A | sort | tr '\n' ' ')
+[[ $actual == "hirastats.txt katastats.txt " ]] ||
+    fail "the folder holds '$actual' instead of the two statistics files"
+for name in hirastats.txt katastats.txt; do
+    cmp "$scratch/expected/$name" "$scratch/play/$name" ||
+        fail "$name differs from what was expected (expected/ and play/ in $scratch)"
+done
+
+if [[ -n ${TIRASOL_E2E_SCREENSHOT:-} ]]; then
+    cp "$scratch/shots/screenshot.png" "$TIRASOL_E2E_SCREENSHOT"
+    echo "screenshot copied to $TIRASOL_E2E_SCREENSHOT"
+fi
+echo "PASS: $rights right and $wrongs wrong answers counted"
