@@ -226,12 +226,12 @@ void Form1::Credits_Click()
         QString(),
         QStringLiteral(" Edition : 4th November 2006"),
         QString(),
-        QStringLiteral(" Support : see the README that comes with Tirasol"),
+        QStringLiteral(" Support : see the README file"),
         QString(),
-        QStringLiteral(" Home : the Tirasol project, as its README tells"),
+        QStringLiteral(" Home : named in the README file"),
         QString(),
         QString(),
-        QStringLiteral(" Copyright (C) 2006-2026 the Tirasol developers"),
+        QStringLiteral(" (C) 2006-2026 the Tirasol developers"),
         QStringLiteral(" All rights reserved."),
     };
     for (const QString &line : lines)
