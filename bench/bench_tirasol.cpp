@@ -62,6 +62,7 @@ int main(int argc, char *argv[])
     w.show();
     waitForFrame(w, 0);
     std::printf("platform                      %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("client area                   %d x %d\n", w.surface->width(), w.surface->height());
     std::printf("first frame after start       %.1f ms (%.1f ms after main)\n", msSinceProcessStart(),
                 sinceMain.nsecsElapsed() / 1e6);
     for (int i = 0; i < 20; ++i)
