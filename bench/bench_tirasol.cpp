@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
     clock.restart();
     w.Katakana_Click();
     while (w.KanaList->listCount() > 1)
-        QTest::keyClick(&w, Qt::Key_Space);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     std::printf("katakana game, 124 drops      %.1f s\n", clock.nsecsElapsed() / 1e9);
     std::printf("peak resident memory          %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     return 0;

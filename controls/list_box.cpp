@@ -127,6 +127,15 @@ void ListBox::resizeEvent(QResizeEvent *event)
     fitRows();
 }
 
+void ListBox::hideEvent(QHideEvent *event)
+{
+    // A hidden list gives the keyboard back to the window; Qt would otherwise
+    // leave the focus on it when no other control can take it.
+    if (hasFocus())
+        clearFocus();
+    QListWidget::hideEvent(event);
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QListWidget::mouseDoubleClickEvent(event);

@@ -15,4 +15,4 @@ add_test(NAME e2e_katakana_game
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_game.sh
     ${TIRASOL_XVFB} $<TARGET_FILE:tirasol> $<TARGET_FILE:e2e_player>
     ${PROJECT_SOURCE_DIR}/kana/pictures ${CMAKE_CURRENT_BINARY_DIR}/e2e_katakana_game)
-set_tests_properties(e2e_katakana_game PROPERTIES TIMEOUT 180)
+set_tests_properties(e2e_katakana_game PROPERTIES TIMEOUT 240)

@@ -3,6 +3,7 @@
 #include "controls/number_text.h"
 
 #include <QMenu>
+#include <QWindow>
 
 namespace {
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        QVERIFY(f.showAndWait());
         w.FixedList_Click();
         w.Katakana_Click();
         QVERIFY(w.Timer1->isActive());
@@ -90,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(!w.Timer1->isActive());
         QCOMPARE(visibleTiles(w).size(), 0);
         QCOMPARE(w.KanaList->listCount(), 1 + kana::KataCount - 5);
-        QTest::keyClick(w.surface, Qt::Key_Space);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), 1);
         QVERIFY(!w.Timer1->isActive());
         QVERIFY(w.surface->printedLines().isEmpty());
@@ -117,31 +119,40 @@ private Q_SLOTS:
         QVERIFY(w.surface->printedLines().isEmpty());
     }
 
+    // Keys go to the window as the platform delivers them, so they reach
+    // whichever widget holds the focus.
     void spaceBarFeedsOnlyWithoutListFocus()
     {
         FormFixture f;
         Form1 &w = *f.form;
         QVERIFY(f.showAndWait());
+        QWindow *window = w.windowHandle();
         // Before any game a press only clears the printed text.
         w.Print(QStringLiteral(" something"));
-        QTest::keyClick(&w, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(w.surface->printedLines().isEmpty());
 
         w.FixedList_Click();
         w.Hiragana_Click();
-        QTest::keyClick(&w, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), 6);
-        QTest::keyClick(&w, Qt::Key_A);
+        QTest::keyClick(window, Qt::Key_A);
         QCOMPARE(visibleTiles(w).size(), 6);
 
-        w.ChoicesList->show();
-        w.ChoicesList->setFocus();
+        // An answer given with the mouse leaves the list focused, then hidden.
+        w.Hira_Click(1);
+        w.Hira_DblClick(1);
+        const QPoint row = FormFixture::rowCentre(w.ChoicesList, 0);
+        QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, row);
         QVERIFY(w.ChoicesList->hasFocus());
-        QTest::keyClick(w.ChoicesList, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), 6);
-        w.ChoicesList->hide();
-        QTest::keyClick(&w, Qt::Key_Space);
-        QCOMPARE(visibleTiles(w).size(), 7);
+        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, row);
+        QVERIFY(!w.ChoicesList->isVisible());
+        QCOMPARE(w.HiraRight[1] + w.HiraWrong[1], 1);
+        const int before = int(visibleTiles(w).size());
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(visibleTiles(w).size(), before + 1);
     }
 
     // A drop opens the tile one twip per step around a random centre.

@@ -3,6 +3,7 @@
 #include "stats/stats_file.h"
 
 #include <QFile>
+#include <QWindow>
 
 // A whole katakana game played as a user would, with real mouse and key
 // events on the window, then the record the program leaves behind.
@@ -35,7 +36,7 @@ private Q_SLOTS:
                     tile = w.Kata[i];
             }
             if (!tile) {
-                QTest::keyClick(&w, Qt::Key_Space);
+                QTest::keyClick(w.windowHandle(), Qt::Key_Space);
                 continue;
             }
             QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);

@@ -10,7 +10,7 @@ TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools fonts-liberatio
 
 # Running every check: an X server and Xlib for the window test, clang and its
 # runtime for the fuzzer, and what builds and validates the Debian package.
-TIRASOL_CHECK_PACKAGES=(xvfb libx11-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream)
+TIRASOL_CHECK_PACKAGES=(xvfb libx11-dev libxtst-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream)
 
 # Only for redrawing the kana pictures (-DTIRASOL_BUILD_TOOLS=ON); neither
 # ./play nor ./check needs them, and the CJK fonts are large.

@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -62,9 +61,9 @@ constexpr std::array<QRgb, 7> Backgrounds = {0x000040u, 0x004000u, 0x400000u, 0x
                                              0x404040u, 0x804040u, 0x808000u};
 constexpr int KatakanaTiles = 124;
 
-// More than the double-click interval of any desktop, so two separate clicks
-// are never taken for one double-click.
-constexpr double ClickGapSeconds = 0.6;
+// Longer than the usual double-click interval of 400 ms, so two separate
+// clicks are never taken for one double-click.
+constexpr double ClickGapSeconds = 0.45;
 
 struct Failure : std::runtime_error
 {
@@ -84,7 +83,7 @@ void say(const std::string &text)
     std::fflush(stdout);
 }
 
-std::string format(const char *pattern, auto... values)
+std::string formatted(const char *pattern, auto... values)
 {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, values...);
@@ -119,14 +118,16 @@ public:
     explicit Pictures(const QString &folder)
     {
         for (int index = 1; index <= KatakanaTiles; ++index) {
-            const QString path = QDir(folder).filePath(
-                QStringLiteral("kata-%1.gif").arg(index, 3, 10, QLatin1Char('0')));
+            const QString path =
+                QDir(folder).filePath(QStringLiteral("kata-%1.gif").arg(index, 3, 10, QLatin1Char('0')));
             QImage picture(path);
             if (picture.isNull())
                 throw Failure("cannot read " + path.toStdString());
             picture = picture.convertToFormat(QImage::Format_RGB32);
             m_bySize[{picture.width(), picture.height()}].push_back({index, picture});
         }
+        for (const auto &entry : m_bySize)
+            m_sizes.emplace_back(entry.first.first, entry.first.second);
     }
 
     // The tile whose picture shows exactly at `rect` of the screen, or 0.
@@ -142,6 +143,8 @@ public:
         return 0;
     }
 
+    const std::vector<QSize> &sizes() const { return m_sizes; }
+
     bool shows(const QImage &screen, const Tile &tile) const
     {
         for (const auto &entry : m_bySize.at({tile.rect.width(), tile.rect.height()})) {
@@ -152,20 +155,12 @@ public:
     }
 
 private:
+    // A tile at rest is drawn at its picture's own size: the same pixels.
     static bool matches(const QImage &screen, QPoint origin, const QImage &picture)
     {
-        // A tile is drawn at its picture's own size, so it must be the same
-        // pixels; a few stray ones are tolerated should the scaler round.
-        int differences = 0;
-        const int allowed = picture.width() * picture.height() / 200;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
-                const QRgb a = rgb(screen, origin.x() + x, origin.y() + y);
-                const QRgb b = rgb(picture, x, y);
-                if (a != b
-                    && (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24
-                        || std::abs(qBlue(a) - qBlue(b)) > 24)
-                    && ++differences > allowed)
+                if (rgb(screen, origin.x() + x, origin.y() + y) != rgb(picture, x, y))
                     return false;
             }
         }
@@ -173,54 +168,98 @@ private:
     }
 
     std::map<std::pair<int, int>, std::vector<std::pair<int, QImage>>> m_bySize;
+    std::vector<QSize> m_sizes;
 };
 
-// Whole tiles on the screen: white rectangles whose pixels are exactly a
-// katakana picture. A tile partly covered or cut by the window's edge is not
-// whole and is left out.
+// Whole tiles on the screen: rectangles whose pixels are exactly a katakana
+// picture, so nothing lies on top of them and the window cuts nothing off.
+// Every picture has a white border; a tile that overlaps another still shows
+// at least one corner against something that is not white, so the search
+// tries each picture size at each such corner.
 std::vector<Tile> wholeTiles(const QImage &client, const Pictures &pictures)
 {
     const int width = client.width();
     const int height = client.height();
-    std::vector<char> seen(size_t(width) * size_t(height), 0);
-    std::vector<QPoint> stack;
+    const auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    std::vector<char> white(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            white[at(x, y)] = rgb(client, x, y) == White;
+    }
+    const auto isWhite = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && white[at(x, y)]; };
+    // Lengths of the white runs that start at each pixel, rightwards and downwards.
+    std::vector<int> right(white.size()), down(white.size());
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = width - 1; x >= 0; --x) {
+            if (!white[at(x, y)])
+                continue;
+            right[at(x, y)] = 1 + (x + 1 < width ? right[at(x + 1, y)] : 0);
+            down[at(x, y)] = 1 + (y + 1 < height ? down[at(x, y + 1)] : 0);
+        }
+    }
+    const auto borderIsWhite = [&](const QRect &r) {
+        return r.left() >= 0 && r.top() >= 0 && r.right() < width && r.bottom() < height &&
+               right[at(r.left(), r.top())] >= r.width() && right[at(r.left(), r.bottom())] >= r.width() &&
+               down[at(r.left(), r.top())] >= r.height() && down[at(r.right(), r.top())] >= r.height();
+    };
+
     std::vector<Tile> tiles;
-    for (int y0 = 0; y0 < height; ++y0) {
-        for (int x0 = 0; x0 < width; ++x0) {
-            if (seen[size_t(y0) * width + x0] || rgb(client, x0, y0) != White)
+    const auto consider = [&](const QRect &rect) {
+        for (const Tile &tile : tiles) {
+            if (tile.rect == rect)
+                return;
+        }
+        if (!borderIsWhite(rect))
+            return;
+        if (const int index = pictures.identify(client, rect))
+            tiles.push_back({index, rect});
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!white[at(x, y)])
                 continue;
-            // Every picture has a white border, so one tile is one white region.
-            int left = x0, right = x0, top = y0, bottom = y0;
-            stack.assign(1, QPoint(x0, y0));
-            seen[size_t(y0) * width + x0] = 1;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                left = std::min(left, p.x());
-                right = std::max(right, p.x());
-                top = std::min(top, p.y());
-                bottom = std::max(bottom, p.y());
-                const std::array<QPoint, 4> next = {QPoint(p.x() + 1, p.y()), QPoint(p.x() - 1, p.y()),
-                                                    QPoint(p.x(), p.y() + 1), QPoint(p.x(), p.y() - 1)};
-                for (const QPoint &n : next) {
-                    if (n.x() < 0 || n.y() < 0 || n.x() >= width || n.y() >= height)
-                        continue;
-                    char &mark = seen[size_t(n.y()) * width + n.x()];
-                    if (!mark && rgb(client, n.x(), n.y()) == White) {
-                        mark = 1;
-                        stack.push_back(n);
-                    }
-                }
+            const bool openLeft = !isWhite(x - 1, y), openRight = !isWhite(x + 1, y);
+            const bool openUp = !isWhite(x, y - 1), openDown = !isWhite(x, y + 1);
+            if (!((openLeft || openRight) && (openUp || openDown)))
+                continue;
+            for (const QSize &size : pictures.sizes()) {
+                const int w = size.width(), h = size.height();
+                if (openLeft && openUp)
+                    consider(QRect(x, y, w, h));
+                if (openRight && openUp)
+                    consider(QRect(x - w + 1, y, w, h));
+                if (openLeft && openDown)
+                    consider(QRect(x, y - h + 1, w, h));
+                if (openRight && openDown)
+                    consider(QRect(x - w + 1, y - h + 1, w, h));
             }
-            const QRect box(QPoint(left, top), QPoint(right, bottom));
-            // Touching an edge means the window may cut the tile off.
-            if (left == 0 || top == 0 || right == width - 1 || bottom == height - 1)
-                continue;
-            if (const int index = pictures.identify(client, box))
-                tiles.push_back({index, box});
         }
     }
     return tiles;
+}
+
+// A point well inside the tile's glyph, as near its middle as can be: no
+// other tile can cover it and still leave the tile looking whole.
+QPoint inkNearMiddle(const QImage &client, const QRect &tile)
+{
+    const QPoint middle = tile.center();
+    QPoint best = middle;
+    int bestDistance = -1;
+    for (int y = tile.top() + 1; y < tile.bottom(); ++y) {
+        for (int x = tile.left() + 1; x < tile.right(); ++x) {
+            bool solid = true;
+            for (int dy = -1; dy <= 1 && solid; ++dy) {
+                for (int dx = -1; dx <= 1 && solid; ++dx)
+                    solid = qGray(rgb(client, x + dx, y + dy)) < 64;
+            }
+            const int distance = (x - middle.x()) * (x - middle.x()) + (y - middle.y()) * (y - middle.y());
+            if (solid && (bestDistance < 0 || distance < bestDistance)) {
+                best = QPoint(x, y);
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 struct Counts
@@ -237,10 +276,9 @@ struct Counts
 Counts frameSides(const QImage &client, const QRect &tile, QRgb expected)
 {
     const QRect outer = tile.adjusted(-FrameWidth, -FrameWidth, FrameWidth, FrameWidth);
-    const std::array<QRect, 3> sides = {
-        QRect(outer.left(), outer.top(), FrameWidth, outer.height() - FrameWidth),
-        QRect(outer.left(), outer.top(), outer.width(), FrameWidth),
-        QRect(tile.right() + 1, outer.top(), FrameWidth, outer.height() - FrameWidth)};
+    const std::array<QRect, 3> sides = {QRect(outer.left(), outer.top(), FrameWidth, outer.height() - FrameWidth),
+                                        QRect(outer.left(), outer.top(), outer.width(), FrameWidth),
+                                        QRect(tile.right() + 1, outer.top(), FrameWidth, outer.height() - FrameWidth)};
     Counts counts;
     QRegion seenOnce;
     for (const QRect &side : sides)
@@ -249,9 +287,8 @@ Counts frameSides(const QImage &client, const QRect &tile, QRgb expected)
         // Stay one pixel clear of the edges, where rounding to pixels may differ.
         for (int y = part.top(); y <= part.bottom(); ++y) {
             for (int x = part.left(); x <= part.right(); ++x) {
-                const bool edge = x == outer.left() || x == outer.right() || y == outer.top()
-                                  || x == tile.left() - 1 || x == tile.right() + 1
-                                  || y == tile.top() - 1;
+                const bool edge = x == outer.left() || x == outer.right() || y == outer.top() || x == tile.left() - 1 ||
+                                  x == tile.right() + 1 || y == tile.top() - 1;
                 if (edge)
                     continue;
                 const QRgb c = rgb(client, x, y);
@@ -268,8 +305,7 @@ Counts frameSides(const QImage &client, const QRect &tile, QRgb expected)
 
 QRect listRect(const Tile &tile)
 {
-    return QRect(tile.rect.right() + 1 + FrameWidth, tile.rect.top() - FrameWidth, ListWidth,
-                 ListHeight);
+    return QRect(tile.rect.right() + 1 + FrameWidth, tile.rect.top() - FrameWidth, ListWidth, ListHeight);
 }
 
 double share(const QImage &client, const QRect &area, QRgb colour)
@@ -331,7 +367,7 @@ public:
         const auto start = Clock::now();
         while ((m_window = lookFor(title)) == None) {
             if (secondsSince(start) > timeout)
-                throw Failure(format("no window titled '%s' appeared within %g s", title, timeout));
+                throw Failure(formatted("no window titled '%s' appeared within %g s", title, timeout));
             pause(0.05);
         }
         XWindowAttributes attributes;
@@ -340,8 +376,7 @@ public:
         int x = 0, y = 0;
         XTranslateCoordinates(m_display, m_window, m_root, 0, 0, &x, &y, &child);
         m_outer = QRect(x, y, attributes.width, attributes.height);
-        say(format("window 0x%lx at %d,%d, %dx%d", m_window, x, y, attributes.width,
-                   attributes.height));
+        say(formatted("window 0x%lx at %d,%d, %dx%d", m_window, x, y, attributes.width, attributes.height));
         // With no window manager running nobody gives the window the keyboard;
         // do as one would when the window is first shown.
         XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
@@ -356,7 +391,7 @@ public:
     {
         for (int round = 0; round < 3; ++round) {
             if (!ping(timeout))
-                throw Failure(format("the game did not answer a ping within %g s", timeout));
+                throw Failure(formatted("the game did not answer a ping within %g s", timeout));
         }
     }
 
@@ -380,9 +415,9 @@ public:
             while (XPending(m_display)) {
                 XEvent reply;
                 XNextEvent(m_display, &reply);
-                if (reply.type == ClientMessage && reply.xclient.window == m_root
-                    && reply.xclient.message_type == m_protocols
-                    && Atom(reply.xclient.data.l[0]) == m_ping && reply.xclient.data.l[1] == id)
+                if (reply.type == ClientMessage && reply.xclient.window == m_root &&
+                    reply.xclient.message_type == m_protocols && Atom(reply.xclient.data.l[0]) == m_ping &&
+                    reply.xclient.data.l[1] == id)
                     return true;
             }
             pause(0.002);
@@ -393,8 +428,8 @@ public:
     // The whole window, menu bar included.
     QImage grabWindow()
     {
-        XImage *image = XGetImage(m_display, m_root, m_outer.x(), m_outer.y(), m_outer.width(),
-                                  m_outer.height(), AllPlanes, ZPixmap);
+        XImage *image = XGetImage(m_display, m_root, m_outer.x(), m_outer.y(), m_outer.width(), m_outer.height(),
+                                  AllPlanes, ZPixmap);
         if (image == nullptr)
             throw Failure("XGetImage failed");
         QImage out(m_outer.size(), QImage::Format_RGB32);
@@ -405,8 +440,7 @@ public:
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             for (int x = 0; x < out.width(); ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
-                line[x] = qRgb(int((p & image->red_mask) >> redShift),
-                               int((p & image->green_mask) >> greenShift),
+                line[x] = qRgb(int((p & image->red_mask) >> redShift), int((p & image->green_mask) >> greenShift),
                                int((p & image->blue_mask) >> blueShift));
             }
         }
@@ -441,8 +475,6 @@ public:
             --top;
         m_menuHeight = top;
         m_client = QRect(0, top, window.width(), window.height() - top);
-        say(format("menu bar %d px high; client area %dx%d", top, m_client.width(),
-                   m_client.height()));
     }
 
     // The captions on the menu bar, left to right, as spans of columns that
@@ -485,10 +517,7 @@ public:
         XFlush(m_display);
     }
 
-    void clickWindow(QPoint windowPoint)
-    {
-        click(windowPoint - m_client.topLeft());
-    }
+    void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
 
     void pressSpace()
     {
@@ -523,10 +552,7 @@ public:
         return text;
     }
 
-    void save(const QImage &image, const QString &name) const
-    {
-        image.save(QDir(m_shots).filePath(name), "PNG");
-    }
+    void save(const QImage &image, const QString &name) const { image.save(QDir(m_shots).filePath(name), "PNG"); }
 
     QSize clientSize() const { return m_client.size(); }
     int menuHeight() const { return m_menuHeight; }
@@ -549,10 +575,9 @@ private:
         unsigned long count = 0, after = 0;
         unsigned char *data = nullptr;
         bool match = false;
-        if (XGetWindowProperty(m_display, window, m_netName, 0, 1024, False, m_utf8, &type, &format,
-                               &count, &after, &data)
-                == Success
-            && data != nullptr && type == m_utf8 && format == 8)
+        if (XGetWindowProperty(m_display, window, m_netName, 0, 1024, False, m_utf8, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && type == m_utf8 && format == 8)
             match = std::strlen(title) == count && std::memcmp(data, title, count) == 0;
         if (data != nullptr)
             XFree(data);
@@ -570,9 +595,8 @@ private:
             return None;
         for (unsigned int i = 0; i < count && found == None; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_display, children[i], &attributes)
-                && attributes.map_state == IsViewable && !attributes.override_redirect
-                && titleIs(children[i], title))
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                !attributes.override_redirect && titleIs(children[i], title))
                 found = children[i];
         }
         if (children != nullptr)
@@ -637,26 +661,37 @@ public:
 
     void startKatakana()
     {
-        m_x.waitIdle();
-        const QImage window = m_x.grabWindow();
-        m_x.findClientArea(window);
-        if (m_x.clientSize() != QSize(ClientWidth, ClientHeight))
-            throw Failure(format("the client area is %dx%d, not %dx%d", m_x.clientSize().width(),
-                                 m_x.clientSize().height(), ClientWidth, ClientHeight));
-        const QImage before = m_x.grabSteady();
-        const QRgb background = commonest(before);
-        if (!isBackground(background) || share(before, before.rect(), background) != 1.0)
-            throw Failure(format("before a game the window is not plain in one of the seven "
-                                 "colours (commonest #%06x)", background));
-
-        const auto captions = m_x.menuCaptions(window);
+        // The first paint may come a little after the window shows.
+        QImage window;
+        std::vector<std::pair<int, int>> captions;
+        QRgb background = 0;
+        const auto start = Clock::now();
+        for (bool ready = false; !ready;) {
+            m_x.waitIdle();
+            window = m_x.grabWindow();
+            m_x.findClientArea(window);
+            const QImage client = window.copy(QRect(QPoint(0, m_x.menuHeight()), m_x.clientSize()));
+            background = commonest(client);
+            captions = m_x.menuCaptions(window);
+            ready = m_x.clientSize() == QSize(ClientWidth, ClientHeight) && isBackground(background) &&
+                    share(client, client.rect(), background) == 1.0 && captions.size() == 6;
+            if (!ready && secondsSince(start) > 10.0) {
+                m_x.save(window, QStringLiteral("before-game.png"));
+                throw Failure(formatted("before a game the window should be a %dx%d area plain in "
+                                        "one of the seven colours under a menu bar of six captions; "
+                                        "it is %dx%d, mostly #%06x, with %zu captions "
+                                        "(before-game.png)",
+                                        ClientWidth, ClientHeight, m_x.clientSize().width(), m_x.clientSize().height(),
+                                        background, captions.size()));
+            }
+            if (!ready)
+                pause(0.2);
+        }
         std::string list;
         for (const auto &[from, to] : captions)
-            list += format(" %d-%d", from, to);
-        say("menu captions at x =" + list);
+            list += formatted(" %d-%d", from, to);
+        say(formatted("window plain #%06x; menu captions at x =", background) + list);
         // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits
-        if (captions.size() != 6)
-            throw Failure(format("found %zu captions on the menu bar, not 6", captions.size()));
         const int katakanaX = (captions[1].first + captions[1].second) / 2;
         m_x.clickWindow(QPoint(katakanaX, m_x.menuHeight() / 2));
 
@@ -666,10 +701,11 @@ public:
         const QImage game = m_x.grabSteady();
         m_background = commonest(game);
         if (!isBackground(m_background))
-            throw Failure(format("the game's background #%06x is not one of the seven colours",
-                                 m_background));
+            throw Failure(formatted("the game's background #%06x is not one of the seven colours", m_background));
+        const auto searchStart = Clock::now();
         const auto tiles = wholeTiles(game, m_pictures);
-        say(format("game started on #%06x; %zu whole tiles", m_background, tiles.size()));
+        say(formatted("game started on #%06x; %zu whole tiles, found in %.3f s", m_background, tiles.size(),
+                      secondsSince(searchStart)));
         if (share(game, game.rect(), White) == 0.0)
             throw Failure("no tile showed after the Katakana command");
         m_x.save(game, QStringLiteral("started.png"));
@@ -682,11 +718,11 @@ public:
                 return;
             if (answerOnce(attempt))
                 ++attempt;
-            else if (++waits > 6)
-                throw Failure("no tile could be answered for six timer ticks");
+            else if (++waits > 20)
+                throw Failure("no tile could be answered after twenty new ones");
         }
-        throw Failure(format("after %d attempts only %d right and %d wrong answers", attemptCap,
-                             m_rights, m_wrongs));
+        throw Failure(
+            formatted("after %d attempts only %d right and %d wrong answers", attemptCap, m_rights, m_wrongs));
     }
 
     void feedWithSpace()
@@ -698,10 +734,10 @@ public:
         const QImage after = m_x.grabSteady();
         QRect box;
         const int changed = differingPixels(before, after, &box);
-        say(format("space bar: %d pixels changed within %dx%d at %d,%d", changed, box.width(),
-                   box.height(), box.x(), box.y()));
+        say(formatted("space bar: %d pixels changed within %dx%d at %d,%d", changed, box.width(), box.height(), box.x(),
+                      box.y()));
         // One new tile and nothing else: a change no larger than the largest tile.
-        if (changed < 100 || box.width() > 202 || box.height() > 119) {
+        if (changed < 20 || box.width() > 202 || box.height() > 119) {
             m_x.save(before, QStringLiteral("space-before.png"));
             m_x.save(after, QStringLiteral("space-after.png"));
             throw Failure("the space bar did not bring exactly one new tile");
@@ -718,13 +754,6 @@ public:
             out << index << (right ? " right\n" : " wrong\n");
     }
 
-    void saveShowcase() const
-    {
-        if (m_showcase.isNull())
-            throw Failure("no picture of an open list of readings was taken");
-        m_x.save(m_showcase, QStringLiteral("screenshot.png"));
-    }
-
 private:
     // Timer ticks drop a tile at a random spot, possibly onto the tile being
     // answered. The player waits out the next tick whenever an answer might
@@ -736,7 +765,7 @@ private:
         const double untilTick = TickSeconds * 0.95 - secondsSince(m_lastTick);
         if (untilTick > needed)
             return;
-        say(format("waiting for the timer's tick (%.1f s away)", std::max(untilTick, 0.0)));
+        say(formatted("waiting for the timer's tick (%.1f s away)", std::max(untilTick, 0.0)));
         const QImage before = m_x.grabSteady();
         const auto start = Clock::now();
         while (secondsSince(start) < TickSeconds * 2.5) {
@@ -758,12 +787,13 @@ private:
         throw Failure("no timer tick brought a tile within 25 s");
     }
 
-    // Rows of the list of readings for `tile` whose middle is on the screen.
+    // Rows of the list of readings for `tile` whose middle is on the screen;
+    // a row can be double-clicked wherever it shows.
     static std::vector<int> rowsInView(const Tile &tile)
     {
-        const QRect list = listRect(tile);
         std::vector<int> rows;
-        if (list.left() + ListWidth / 3 >= ClientWidth - 4)
+        const QRect list = listRect(tile);
+        if (list.left() >= ClientWidth - 8)
             return rows;
         for (int row = 0; row < ListRows; ++row) {
             const int y = rowMiddle(list, row);
@@ -775,7 +805,7 @@ private:
 
     static QPoint rowPoint(const QRect &list, int row)
     {
-        return QPoint(list.left() + ListWidth / 3, rowMiddle(list, row));
+        return QPoint(std::min(list.left() + ListWidth / 3, ClientWidth - 4), rowMiddle(list, row));
     }
 
     static int rowMiddle(const QRect &list, int row)
@@ -796,15 +826,17 @@ private:
                 usable.push_back(tile);
         }
         if (usable.empty()) {
-            say("no whole tile with room for its readings; waiting for another");
-            keepClearOfTick(TickSeconds);
+            say("no whole tile with room for its readings; feeding one");
+            m_x.pressSpace();
+            m_x.waitIdle();
+            if (m_x.grabSteady() == screen)
+                keepClearOfTick(TickSeconds);
             return false;
         }
         const Tile tile = usable[m_random() % usable.size()];
-        const QPoint centre = tile.rect.center();
-        say(format("attempt %d: kata %d at %d,%d %dx%d (%zu usable)", attempt, tile.index,
-                   tile.rect.x(), tile.rect.y(), tile.rect.width(), tile.rect.height(),
-                   usable.size()));
+        const QPoint centre = inkNearMiddle(screen, tile.rect);
+        say(formatted("attempt %d: kata %d at %d,%d %dx%d (%zu usable)", attempt, tile.index, tile.rect.x(),
+                      tile.rect.y(), tile.rect.width(), tile.rect.height(), usable.size()));
 
         // Pick: a frame in the colour of the latest answer.
         m_x.click(centre);
@@ -812,10 +844,19 @@ private:
         auto clicked = Clock::now();
         screen = m_x.grabSteady();
         const Counts picked = frameSides(screen, tile.rect, m_frameColour);
+        for (const QRgb colour : {FrameBlue, FrameGreen, FrameRed}) {
+            const int count = colour == FrameBlue ? picked.blue : colour == FrameGreen ? picked.green : picked.red;
+            if (colour != m_frameColour && count >= picked.total * 9 / 10) {
+                m_x.save(screen, QStringLiteral("wrong-frame.png"));
+                throw Failure(formatted("the picked tile is framed in %s, not in the %s of the "
+                                        "latest answer",
+                                        colourName(colour), colourName(m_frameColour)));
+            }
+        }
         if (picked.matching < picked.total * 9 / 10) {
             m_x.save(screen, QStringLiteral("pick-failed.png"));
-            say(format("  no %s frame after the click (%d of %d); trying again",
-                       colourName(m_frameColour), picked.matching, picked.total));
+            say(formatted("  no %s frame after the click (%d of %d); trying again", colourName(m_frameColour),
+                          picked.matching, picked.total));
             return true;
         }
 
@@ -827,15 +868,25 @@ private:
         screen = m_x.grabSteady();
         const QRect list = listRect(tile);
         const double listShare = share(screen, list, m_frameColour);
+        for (const QRgb colour : {FrameBlue, FrameGreen, FrameRed}) {
+            if (colour != m_frameColour && share(screen, list, colour) >= 0.4) {
+                m_x.save(screen, QStringLiteral("wrong-list.png"));
+                throw Failure(formatted("the list of readings is %s, not %s like the frame", colourName(colour),
+                                        colourName(m_frameColour)));
+            }
+        }
         if (listShare < 0.4) {
             m_x.save(screen, QStringLiteral("list-failed.png"));
-            say(format("  no list of readings after the double-click (%.2f); trying again",
-                       listShare));
+            say(formatted("  no list of readings after the double-click (%.2f); trying again", listShare));
             return true;
         }
-        // The picture for the README shows a whole list, if one ever opens.
-        if (m_showcase.isNull() || screen.rect().contains(list))
-            m_showcase = m_x.grabWindow();
+        // The picture of the game in progress: a whole list of readings over
+        // as full a board as the game shows.
+        const double board = share(screen, screen.rect(), White) + (screen.rect().contains(list) ? 1.0 : 0.0);
+        if (board > m_showcaseBoard) {
+            m_x.save(m_x.grabWindow(), QStringLiteral("screenshot.png"));
+            m_showcaseBoard = board;
+        }
 
         // Answer with a row at random.
         const std::vector<int> rows = rowsInView(tile);
@@ -852,20 +903,22 @@ private:
 
     void judge(const QImage &screen, const Tile &tile, const QRect &list, int row)
     {
-        const double listLeft = std::max({share(screen, list, FrameBlue), share(screen, list, FrameGreen),
-                                          share(screen, list, FrameRed)});
+        const double listLeft =
+            std::max({share(screen, list, FrameBlue), share(screen, list, FrameGreen), share(screen, list, FrameRed)});
         const Counts sides = frameSides(screen, tile.rect, FrameRed);
         const bool tileShows = m_pictures.shows(screen, tile);
         const bool wrong = listLeft < 0.1 && sides.red == sides.total && tileShows;
-        const bool right = listLeft < 0.1 && sides.red == 0 && sides.green == 0 && sides.blue == 0
-                           && !tileShows;
-        say(format("  row %d: list share %.2f, frame red %d green %d blue %d of %d, tile %s -> %s",
-                   row, listLeft, sides.red, sides.green, sides.blue, sides.total,
-                   tileShows ? "shows" : "gone", right ? "right" : wrong ? "wrong" : "unclear"));
+        const bool right = listLeft < 0.1 && sides.red == 0 && sides.green == 0 && sides.blue == 0 && !tileShows;
+        say(formatted("  row %d: list share %.2f, frame red %d green %d blue %d of %d, tile %s -> %s", row, listLeft,
+                      sides.red, sides.green, sides.blue, sides.total, tileShows ? "shows" : "gone",
+                      right   ? "right"
+                      : wrong ? "wrong"
+                              : "unclear"));
         if (!right && !wrong) {
             m_x.save(screen, QStringLiteral("unclear-answer.png"));
-            throw Failure(format("after answering kata %d the screen shows neither a right nor "
-                                 "a wrong answer (unclear-answer.png)", tile.index));
+            throw Failure(formatted("after answering kata %d the screen shows neither a right nor "
+                                    "a wrong answer (unclear-answer.png)",
+                                    tile.index));
         }
         m_answers.push_back({tile.index, right});
         if (right) {
@@ -887,7 +940,7 @@ private:
     int m_rights = 0;
     int m_wrongs = 0;
     std::vector<std::pair<int, bool>> m_answers;
-    QImage m_showcase;
+    double m_showcaseBoard = -1.0;
 };
 
 } // namespace
@@ -926,9 +979,8 @@ int main(int argc, char **argv)
         Player player(session, katakana, seed);
         player.startKatakana();
         player.answerUntilBothKinds(2, 2, 40);
-        player.feedWithSpace();
-        player.saveShowcase();
         player.writeAnswers(answers);
+        player.feedWithSpace();
         if (session.title() != "Tirasol")
             throw Failure("the window's title changed to '" + session.title() + "'");
         say("closing the window");

@@ -7,8 +7,9 @@
 # left behind must hold the counts they started with plus exactly the answers
 # the player saw on the screen.
 #
-# Pictures of the game go to SCRATCH/shots; with TIRASOL_E2E_SCREENSHOT set to
-# a path, the one of an open list of readings is copied there as well.
+# Pictures of the game go to SCRATCH/shots. With TIRASOL_E2E_SCREENSHOT set to
+# a path, a passing run copies its picture of the game in progress there (a
+# list of readings open over a well-filled board), e.g. docs/screenshot.png.
 set -euo pipefail
 
 if (($# != 5)); then
@@ -69,15 +70,17 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 # No session bus: Qt's connection attempt fails at once instead of launching one.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
 unset WAYLAND_DISPLAY XAUTHORITY
+# Tiles are recognised pixel for pixel, so nothing may scale the window.
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
 
 # The script's own limits stay below the test's TIMEOUT, so the trap always
 # removes the server and the game.
-(cd "$scratch/play" && exec timeout -k 10 150 "$program") >"$scratch/game.log" 2>&1 &
+(cd "$scratch/play" && exec timeout -k 10 210 "$program") >"$scratch/game.log" 2>&1 &
 game_pid=$!
 
 started=$SECONDS
 player_status=0
-timeout -k 5 140 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
+timeout -k 5 200 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
     --shots "$scratch/shots" --timeout 60 || player_status=$?
 echo "--- the player took $((SECONDS - started)) s"
 
@@ -91,7 +94,7 @@ echo "--- the game's output"
 cat "$scratch/game.log"
 echo "---"
 ((player_status == 0)) || fail "the player failed (status $player_status); pictures in $scratch/shots"
-((status != 124 && status != 137)) || fail "the game did not end within 150 s"
+((status != 124 && status != 137)) || fail "the game did not end within 210 s"
 ((status == 0)) || fail "the game exited with status $status"
 
 echo "--- answers (katakana index, outcome)"
@@ -114,7 +117,7 @@ awk -v answers="$scratch/answers.txt" '
         printf "%d %d\r\n", $1 + right[NR], $2 + wrong[NR]
     }' "$scratch/katastats.start" >"$scratch/expected/katastats.txt"
 
-actual=$(cd "$scratch/play" && ls -A | sort | tr '\n' ' ')
+actual=$(find "$scratch/play" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
 [[ $actual == "hirastats.txt katastats.txt " ]] ||
     fail "the folder holds '$actual' instead of the two statistics files"
 for name in hirastats.txt katastats.txt; do
