@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -54,6 +53,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     clock.restart();
     w.Katakana_Click();
     while (w.KanaList->listCount() > 1)
-        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QTest::keyClick(&w, Qt::Key_Space);
     std::printf("katakana game, 124 drops      %.1f s\n", clock.nsecsElapsed() / 1e9);
     std::printf("peak resident memory          %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     return 0;
