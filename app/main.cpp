@@ -11,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tirasol.Tirasol"));
 
     // A request to stop leaves the event loop like a closed window does, so
     // the record is saved below instead of being lost with the process.
