@@ -22,6 +22,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=tests/xvfb/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb/x_server.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime" "$scratch/shots"
@@ -51,25 +53,7 @@ write_stats "$scratch/play/katastats.txt" 124
 cp "$scratch/play/hirastats.txt" "$scratch/expected/hirastats.txt"
 cp "$scratch/play/katastats.txt" "$scratch/katastats.start"
 
-# The server picks a free display number itself and writes it once it accepts
-# clients, so parallel tests never collide.
-"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 300; ++i)); do
-    [[ -s $scratch/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-    sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$scratch/display")
-[[ -n $display ]] || fail "Xvfb gave no display number"
-
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$scratch/runtime"
-# No session bus: Qt's connection attempt fails at once instead of launching one.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
-unset WAYLAND_DISPLAY XAUTHORITY
+start_x_server "$xvfb" "$scratch"
 # Tiles are recognised pixel for pixel, so nothing may scale the window.
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
 

@@ -19,6 +19,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=tests/xvfb/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime"
@@ -63,25 +65,7 @@ esac
 write_stats "$scratch/expected/hirastats.txt" 109 "$start"
 write_stats "$scratch/expected/katastats.txt" 124 "$start"
 
-# The server picks a free display number itself and writes it once it accepts
-# clients, so parallel tests never collide and nothing has to sleep.
-"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 300; ++i)); do
-    [[ -s $scratch/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-    sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$scratch/display")
-[[ -n $display ]] || fail "Xvfb gave no display number"
-
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$scratch/runtime"
-# No session bus: Qt's connection attempt fails at once instead of launching one.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
-unset WAYLAND_DISPLAY XAUTHORITY
+start_x_server "$xvfb" "$scratch"
 
 # timeout passes a SIGTERM on to the game and ends a hung one; the script's own
 # limits stay below the test's TIMEOUT so the trap always removes the server.
