@@ -395,20 +395,26 @@ public:
         }
     }
 
-    // Pings once; false when no reply came within `timeout` seconds.
-    bool ping(double timeout)
+    // A WM_PROTOCOLS message, as a window manager sends it.
+    void sendProtocol(Atom protocol, long data1, long data2)
     {
-        const long id = ++m_pingId;
         XEvent event;
         std::memset(&event, 0, sizeof event);
         event.xclient.type = ClientMessage;
         event.xclient.window = m_window;
         event.xclient.message_type = m_protocols;
         event.xclient.format = 32;
-        event.xclient.data.l[0] = long(m_ping);
-        event.xclient.data.l[1] = id;
-        event.xclient.data.l[2] = long(m_window);
+        event.xclient.data.l[0] = long(protocol);
+        event.xclient.data.l[1] = data1;
+        event.xclient.data.l[2] = data2;
         XSendEvent(m_display, m_window, False, NoEventMask, &event);
+    }
+
+    // Pings once; false when no reply came within `timeout` seconds.
+    bool ping(double timeout)
+    {
+        const long id = ++m_pingId;
+        sendProtocol(m_ping, id, long(m_window));
         XFlush(m_display);
         const auto start = Clock::now();
         while (secondsSince(start) < timeout) {
@@ -529,15 +535,7 @@ public:
 
     void close()
     {
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = m_protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(m_delete);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, m_window, False, NoEventMask, &event);
+        sendProtocol(m_delete, CurrentTime, 0);
         XSync(m_display, False);
     }
 

@@ -29,16 +29,6 @@ rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime" "$scratch/shots"
 chmod 700 "$scratch/runtime"
 
-xvfb_pid=
-game_pid=
-cleanup() {
-    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    return 0
-}
-trap cleanup EXIT
-
 # Counts from an earlier session, so the answers must be added to what was
 # read, not written in its place.
 write_stats() {

@@ -26,16 +26,6 @@ rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 
-xvfb_pid=
-game_pid=
-cleanup() {
-    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    return 0
-}
-trap cleanup EXIT
-
 # Writes N canonical lines "RIGHT WRONG" with CRLF; with counts, a spread of
 # values that includes a negative and the largest count a line can hold.
 write_stats() {

@@ -1,6 +1,17 @@
 # Sourced by the tests that run the game on an X server of their own.
 # start_x_server XVFB SCRATCH: starts Xvfb, sets xvfb_pid and points DISPLAY
-# and Qt at it. The caller defines fail() and removes the server on exit.
+# and Qt at it. The caller defines fail() and keeps the game's pid in
+# game_pid; both processes are removed when the script exits, however it ends.
+
+xvfb_pid=
+game_pid=
+cleanup() {
+    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
 
 start_x_server() {
     local xvfb=$1 scratch=$2 i display
