@@ -95,16 +95,15 @@ void Form1::createControls()
 
 void Form1::loadTiles()
 {
-    const qreal ratio = devicePixelRatioF();
     for (int i = 1; i <= kana::HiraCount; ++i) {
         const kana::KanaTile &row = kana::HiraTiles[i];
-        Hira[i]->setPicture(kana::tilePicture(true, i, ratio));
+        Hira[i]->setPictureSource([i](qreal ratio) { return kana::tilePicture(true, i, ratio); });
         Hira[i]->setTag(QString::fromLatin1(row.reading));
         Hira[i]->setGeometry(0, 0, float(row.width * TwipsPerPixel), float(row.height * TwipsPerPixel));
     }
     for (int i = 1; i <= kana::KataCount; ++i) {
         const kana::KanaTile &row = kana::KataTiles[i];
-        Kata[i]->setPicture(kana::tilePicture(false, i, ratio));
+        Kata[i]->setPictureSource([i](qreal ratio) { return kana::tilePicture(false, i, ratio); });
         Kata[i]->setTag(QString::fromLatin1(row.reading));
         Kata[i]->setGeometry(0, 0, float(row.width * TwipsPerPixel), float(row.height * TwipsPerPixel));
     }

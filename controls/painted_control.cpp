@@ -108,7 +108,27 @@ void PaintedControl::contentChanged()
 void ImageControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_pictureSource = nullptr;
     contentChanged();
+}
+
+void ImageControl::setPictureSource(std::function<QPixmap(qreal devicePixelRatio)> source)
+{
+    m_picture = QPixmap();
+    m_pictureSource = std::move(source);
+    contentChanged();
+}
+
+const QPixmap &ImageControl::picture() const
+{
+    return pictureFor(surface()->devicePixelRatioF());
+}
+
+const QPixmap &ImageControl::pictureFor(qreal devicePixelRatio) const
+{
+    if (m_picture.isNull() && m_pictureSource)
+        m_picture = m_pictureSource(devicePixelRatio);
+    return m_picture;
 }
 
 void ImageControl::setStretch(bool stretch)
@@ -122,15 +142,18 @@ void ImageControl::setStretch(bool stretch)
 void ImageControl::paint(QPainter &painter) const
 {
     const QRect rect = pixelRect();
-    if (rect.isEmpty() || m_picture.isNull())
+    if (rect.isEmpty())
+        return;
+    const QPixmap &picture = pictureFor(painter.device()->devicePixelRatioF());
+    if (picture.isNull())
         return;
     if (m_stretch) {
-        painter.drawPixmap(rect, m_picture);
+        painter.drawPixmap(rect, picture);
     } else {
         // Unscaled: the picture at its own size from the top-left, cut to the control.
         painter.save();
         painter.setClipRect(rect);
-        painter.drawPixmap(rect.topLeft(), m_picture);
+        painter.drawPixmap(rect.topLeft(), picture);
         painter.restore();
     }
 }

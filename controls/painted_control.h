@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class Surface;
 class QPainter;
@@ -62,7 +63,10 @@ public:
     using PaintedControl::PaintedControl;
 
     void setPicture(const QPixmap &picture);
-    const QPixmap &picture() const { return m_picture; }
+    // Where the picture comes from when it is first needed: decoding every
+    // tile up front would hold back the window's first frame.
+    void setPictureSource(std::function<QPixmap(qreal devicePixelRatio)> source);
+    const QPixmap &picture() const;
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
     QString tag() const { return m_tag; }
@@ -71,7 +75,10 @@ public:
     void paint(QPainter &painter) const override;
 
 private:
-    QPixmap m_picture;
+    const QPixmap &pictureFor(qreal devicePixelRatio) const;
+
+    mutable QPixmap m_picture;
+    std::function<QPixmap(qreal)> m_pictureSource;
     QString m_tag;
     bool m_stretch = false;
 };
