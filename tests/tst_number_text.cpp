@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-class NumberTextTest : public QObject
+class TestNumberText : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ bool hasCommaDecimal(const char *name)
 // The application object takes the C library's number format from the
 // desktop's language, so a German desktop must be tried for real. Where no
 // German locale is installed, one is compiled into a temporary folder.
-void NumberTextTest::initTestCase()
+void TestNumberText::initTestCase()
 {
     for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
         if (hasCommaDecimal(name)) {
@@ -75,7 +75,7 @@ void NumberTextTest::initTestCase()
         m_commaLocale = "de_DE.UTF-8";
 }
 
-void NumberTextTest::addNumberRows()
+void TestNumberText::addNumberRows()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -116,24 +116,24 @@ void NumberTextTest::addNumberRows()
     QTest::newRow("negative rounding carry") << -0.9999999999999999 << QStringLiteral("-1");
 }
 
-void NumberTextTest::numberText_data()
+void TestNumberText::numberText_data()
 {
     addNumberRows();
 }
 
-void NumberTextTest::numberText()
+void TestNumberText::numberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(NumberText(value), expected);
 }
 
-void NumberTextTest::numberTextUnderGermanQLocale_data()
+void TestNumberText::numberTextUnderGermanQLocale_data()
 {
     addNumberRows();
 }
 
-void NumberTextTest::numberTextUnderGermanQLocale()
+void TestNumberText::numberTextUnderGermanQLocale()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
@@ -145,14 +145,14 @@ void NumberTextTest::numberTextUnderGermanQLocale()
     QCOMPARE(actual, expected);
 }
 
-void NumberTextTest::numberTextUnderCommaCLocale_data()
+void TestNumberText::numberTextUnderCommaCLocale_data()
 {
     addNumberRows();
 }
 
 // A player whose desktop speaks German still gets a full stop: the queue keys
 // sort by it and the label shows it.
-void NumberTextTest::numberTextUnderCommaCLocale()
+void TestNumberText::numberTextUnderCommaCLocale()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
@@ -166,7 +166,7 @@ void NumberTextTest::numberTextUnderCommaCLocale()
     QCOMPARE(actual, expected);
 }
 
-void NumberTextTest::trimmedNumberText_data()
+void TestNumberText::trimmedNumberText_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -179,12 +179,12 @@ void NumberTextTest::trimmedNumberText_data()
     QTest::newRow("sum past 16 bits") << 65534.0 << QStringLiteral("65534");
 }
 
-void NumberTextTest::trimmedNumberText()
+void TestNumberText::trimmedNumberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(TrimmedNumberText(value), expected);
 }
 
-QTEST_GUILESS_MAIN(NumberTextTest)
+QTEST_GUILESS_MAIN(TestNumberText)
 #include "tst_number_text.moc"

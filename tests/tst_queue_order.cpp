@@ -63,7 +63,7 @@ bool isPermutationOfIndexes(const QStringList &queue, int n)
 
 } // namespace
 
-class QueueOrderTest : public QObject
+class TestQueueOrder : public QObject
 {
     Q_OBJECT
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
 // Indexes sort as text, so the queue starts 1, 10, 100 and the set's size
 // decides where the three-digit run ends.
-void QueueOrderTest::fixedOrder_data()
+void TestQueueOrder::fixedOrder_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("expectedStart");
@@ -111,7 +111,7 @@ void QueueOrderTest::fixedOrder_data()
                               << QStringLiteral("99");
 }
 
-void QueueOrderTest::fixedOrder()
+void TestQueueOrder::fixedOrder()
 {
     QFETCH(int, size);
     QFETCH(QStringList, expectedStart);
@@ -124,7 +124,7 @@ void QueueOrderTest::fixedOrder()
     QCOMPARE(queue.last(), expectedLast);
 }
 
-void QueueOrderTest::untouchedCountersGiveFixedOrder_data()
+void TestQueueOrder::untouchedCountersGiveFixedOrder_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("mode");
@@ -135,7 +135,7 @@ void QueueOrderTest::untouchedCountersGiveFixedOrder_data()
     QTest::newRow("katakana least known") << KatakanaCount << int(game::LeastKnown);
 }
 
-void QueueOrderTest::untouchedCountersGiveFixedOrder()
+void TestQueueOrder::untouchedCountersGiveFixedOrder()
 {
     QFETCH(int, size);
     QFETCH(int, mode);
@@ -146,7 +146,7 @@ void QueueOrderTest::untouchedCountersGiveFixedOrder()
 }
 
 // The total number of answers must order by value, never as digit text.
-void QueueOrderTest::leastUsed_data()
+void TestQueueOrder::leastUsed_data()
 {
     QTest::addColumn<QList<int>>("right");
     QTest::addColumn<QList<int>>("wrong");
@@ -172,7 +172,7 @@ void QueueOrderTest::leastUsed_data()
         << QList<int>{0, -5} << QList<int>{0, 0} << QStringList{"2", "1"};
 }
 
-void QueueOrderTest::leastUsed()
+void TestQueueOrder::leastUsed()
 {
     QFETCH(QList<int>, right);
     QFETCH(QList<int>, wrong);
@@ -183,7 +183,7 @@ void QueueOrderTest::leastUsed()
 
 // Never answered and never answered right come first, by index text; then the
 // rising share of right answers; then the always right.
-void QueueOrderTest::leastKnown_data()
+void TestQueueOrder::leastKnown_data()
 {
     QTest::addColumn<QList<int>>("right");
     QTest::addColumn<QList<int>>("wrong");
@@ -207,7 +207,7 @@ void QueueOrderTest::leastKnown_data()
         << QStringList{"2", "1", "3"};
 }
 
-void QueueOrderTest::leastKnown()
+void TestQueueOrder::leastKnown()
 {
     QFETCH(QList<int>, right);
     QFETCH(QList<int>, wrong);
@@ -216,7 +216,7 @@ void QueueOrderTest::leastKnown()
     QCOMPARE(buildQueue(game::LeastKnown, counters(right), counters(wrong), unused()), expected);
 }
 
-void QueueOrderTest::leastKnownKey_data()
+void TestQueueOrder::leastKnownKey_data()
 {
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("wrong");
@@ -232,7 +232,7 @@ void QueueOrderTest::leastKnownKey_data()
     QTest::newRow("sum past 16 bits") << 32767 << 32767 << QStringLiteral("0.5 7");
 }
 
-void QueueOrderTest::leastKnownKey()
+void TestQueueOrder::leastKnownKey()
 {
     QFETCH(int, right);
     QFETCH(int, wrong);
@@ -241,7 +241,7 @@ void QueueOrderTest::leastKnownKey()
     QCOMPARE(game::leastKnownKey(7, qint16(right), qint16(wrong)), expected);
 }
 
-void QueueOrderTest::randomIsReproduciblePermutation_data()
+void TestQueueOrder::randomIsReproduciblePermutation_data()
 {
     QTest::addColumn<int>("size");
 
@@ -252,7 +252,7 @@ void QueueOrderTest::randomIsReproduciblePermutation_data()
 
 // Every later draw of the game continues the same sequence, so the build must
 // take exactly one value per index.
-void QueueOrderTest::randomIsReproduciblePermutation()
+void TestQueueOrder::randomIsReproduciblePermutation()
 {
     QFETCH(int, size);
 
@@ -274,7 +274,7 @@ void QueueOrderTest::randomIsReproduciblePermutation()
 
 // Tile i goes to round(r * n) among the n already queued, in single precision
 // and with halves to the even neighbour.
-void QueueOrderTest::randomInsertsAtRoundedPosition_data()
+void TestQueueOrder::randomInsertsAtRoundedPosition_data()
 {
     QTest::addColumn<QList<double>>("draws");
     QTest::addColumn<QStringList>("expected");
@@ -294,7 +294,7 @@ void QueueOrderTest::randomInsertsAtRoundedPosition_data()
         << QList<double>{0.5, 0.99999999999, 0.99999999999} << QStringList{"1", "2", "3"};
 }
 
-void QueueOrderTest::randomInsertsAtRoundedPosition()
+void TestQueueOrder::randomInsertsAtRoundedPosition()
 {
     QFETCH(QList<double>, draws);
     QFETCH(QStringList, expected);
@@ -310,7 +310,7 @@ void QueueOrderTest::randomInsertsAtRoundedPosition()
     QCOMPARE(*next, int(draws.size()));
 }
 
-void QueueOrderTest::randomEndsHalfAsLikely_data()
+void TestQueueOrder::randomEndsHalfAsLikely_data()
 {
     QTest::addColumn<int>("size");
 
@@ -322,7 +322,7 @@ void QueueOrderTest::randomEndsHalfAsLikely_data()
 // The last tile is inserted among size - 1 others and never moves again, so
 // where it ends shows the insertion positions: each end half as likely as an
 // inner place. A fixed seed makes the counts the same on every run.
-void QueueOrderTest::randomEndsHalfAsLikely()
+void TestQueueOrder::randomEndsHalfAsLikely()
 {
     QFETCH(int, size);
 
@@ -348,7 +348,7 @@ void QueueOrderTest::randomEndsHalfAsLikely()
                  qPrintable(QStringLiteral("position %1: %2, expected about %3").arg(p).arg(counts.at(p)).arg(inner)));
 }
 
-void QueueOrderTest::roundHalfEven_data()
+void TestQueueOrder::roundHalfEven_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
@@ -364,14 +364,14 @@ void QueueOrderTest::roundHalfEven_data()
     QTest::newRow("-1.5") << -1.5 << -2;
 }
 
-void QueueOrderTest::roundHalfEven()
+void TestQueueOrder::roundHalfEven()
 {
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(game::roundHalfEven(value), expected);
 }
 
-void QueueOrderTest::selectionCaption_data()
+void TestQueueOrder::selectionCaption_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
@@ -382,12 +382,12 @@ void QueueOrderTest::selectionCaption_data()
     QTest::newRow("fixed") << int(game::Fixed) << QStringLiteral("Selection : Fixed");
 }
 
-void QueueOrderTest::selectionCaption()
+void TestQueueOrder::selectionCaption()
 {
     QFETCH(int, mode);
     QFETCH(QString, expected);
     QCOMPARE(game::selectionCaption(qint16(mode)), expected);
 }
 
-QTEST_GUILESS_MAIN(QueueOrderTest)
+QTEST_GUILESS_MAIN(TestQueueOrder)
 #include "tst_queue_order.moc"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-class SortedListTest : public QObject
+class TestSortedList : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private:
 // Texts added without a position, and the order they read back in: by
 // character code, blank before "." before digits before letters, with no
 // locale, a text before any longer text it begins.
-void SortedListTest::addOrderRows()
+void TestSortedList::addOrderRows()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("expected");
@@ -55,7 +55,7 @@ void SortedListTest::addOrderRows()
     QTest::newRow("equal texts both kept") << QStringList{"3", "12", "3"} << QStringList{"12", "3", "3"};
 }
 
-void SortedListTest::insertSortedOrder()
+void TestSortedList::insertSortedOrder()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, expected);
@@ -66,7 +66,7 @@ void SortedListTest::insertSortedOrder()
     QCOMPARE(list, expected);
 }
 
-void SortedListTest::listBoxSortedOrder()
+void TestSortedList::listBoxSortedOrder()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, expected);
@@ -81,7 +81,7 @@ void SortedListTest::listBoxSortedOrder()
 
 // The queue's sentinel goes in front of sorted indexes by an explicit position
 // and must stay there.
-void SortedListTest::insertAtPositionNeverSorts_data()
+void TestSortedList::insertAtPositionNeverSorts_data()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<int>("position");
@@ -98,7 +98,7 @@ void SortedListTest::insertAtPositionNeverSorts_data()
                                         << QStringList{"ZERO"};
 }
 
-void SortedListTest::insertAtPositionNeverSorts()
+void TestSortedList::insertAtPositionNeverSorts()
 {
     QFETCH(QStringList, added);
     QFETCH(int, position);
@@ -115,7 +115,7 @@ void SortedListTest::insertAtPositionNeverSorts()
 }
 
 // The queue build turns each sorted key into its index in place.
-void SortedListTest::replacingKeepsPosition()
+void TestSortedList::replacingKeepsPosition()
 {
     ListBox box;
     box.setSorted(true);
@@ -126,7 +126,7 @@ void SortedListTest::replacingKeepsPosition()
     QCOMPARE(box.items(), (QStringList{"7", "12", "3"}));
 }
 
-void SortedListTest::unsortedListAppends()
+void TestSortedList::unsortedListAppends()
 {
     ListBox box;
     for (const QString &text : {QStringLiteral("ka"), QStringLiteral("a"), QStringLiteral("ZERO")})
@@ -134,7 +134,7 @@ void SortedListTest::unsortedListAppends()
     QCOMPARE(box.items(), (QStringList{"ka", "a", "ZERO"}));
 }
 
-void SortedListTest::listIndexWithoutSelection()
+void TestSortedList::listIndexWithoutSelection()
 {
     ListBox box;
     QCOMPARE(box.listIndex(), -1);
@@ -147,5 +147,5 @@ void SortedListTest::listIndexWithoutSelection()
     QCOMPARE(box.listIndex(), -1);
 }
 
-QTEST_MAIN(SortedListTest)
+QTEST_MAIN(TestSortedList)
 #include "tst_sorted_list.moc"
