@@ -100,19 +100,14 @@ void TestNumberText::addNumberRows()
     QTest::newRow("binary noise beyond 15 digits dropped") << 0.1 + 0.2 << QStringLiteral(" .3");
     QTest::newRow("1e-5 without exponent") << 1e-5 << QStringLiteral(" .00001");
     QTest::newRow("1.5e-10 without exponent") << 1.5e-10 << QStringLiteral(" .00000000015");
-    QTest::newRow("one of 32768 without exponent")
-        << 1.0 / 32768.0 << QStringLiteral(" .000030517578125");
+    QTest::newRow("one of 32768 without exponent") << 1.0 / 32768.0 << QStringLiteral(" .000030517578125");
     QTest::newRow("small value keeps 15 significant digits")
         << 1.23456789012345678e-7 << QStringLiteral(" .000000123456789012346");
-    QTest::newRow("1e20 whole, no exponent")
-        << 1e20 << QStringLiteral(" 100000000000000000000");
+    QTest::newRow("1e20 whole, no exponent") << 1e20 << QStringLiteral(" 100000000000000000000");
     QTest::newRow("1e15 whole") << 1e15 << QStringLiteral(" 1000000000000000");
-    QTest::newRow("15 significant digits, rounded")
-        << 123456789.123456789 << QStringLiteral(" 123456789.123457");
-    QTest::newRow("rounding carries into the units")
-        << 0.9999999999999999 << QStringLiteral(" 1");
-    QTest::newRow("rounding carries into a new digit")
-        << 99999.99999999999 << QStringLiteral(" 100000");
+    QTest::newRow("15 significant digits, rounded") << 123456789.123456789 << QStringLiteral(" 123456789.123457");
+    QTest::newRow("rounding carries into the units") << 0.9999999999999999 << QStringLiteral(" 1");
+    QTest::newRow("rounding carries into a new digit") << 99999.99999999999 << QStringLiteral(" 100000");
     QTest::newRow("negative rounding carry") << -0.9999999999999999 << QStringLiteral("-1");
 }
 

@@ -98,16 +98,14 @@ void TestQueueOrder::fixedOrder_data()
     QTest::addColumn<QStringList>("expectedStart");
     QTest::addColumn<QString>("expectedLast");
 
-    QTest::newRow("hiragana") << HiraganaCount
-                              << (QStringList{"1", "10", "100", "101", "102", "103", "104", "105", "106",
-                                              "107", "108", "109", "11", "12", "13", "14", "15", "16",
-                                              "17", "18", "19", "2", "20"})
+    QTest::newRow("hiragana") << HiraganaCount << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
+                                                               "106", "107", "108", "109", "11",  "12",  "13",  "14",
+                                                               "15",  "16",  "17",  "18",  "19",  "2",   "20"})
                               << QStringLiteral("99");
-    QTest::newRow("katakana") << KatakanaCount
-                              << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
-                                              "106", "107", "108", "109", "11",  "110", "111", "112",
-                                              "113", "114", "115", "116", "117", "118", "119", "12",
-                                              "120", "121", "122", "123", "124", "13",  "14"})
+    QTest::newRow("katakana") << KatakanaCount << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
+                                                               "106", "107", "108", "109", "11",  "110", "111", "112",
+                                                               "113", "114", "115", "116", "117", "118", "119", "12",
+                                                               "120", "121", "122", "123", "124", "13",  "14"})
                               << QStringLiteral("99");
 }
 
@@ -141,8 +139,7 @@ void TestQueueOrder::untouchedCountersGiveFixedOrder()
     QFETCH(int, mode);
 
     const auto none = zeros(size);
-    QCOMPARE(buildQueue(qint16(mode), none, none, unused()),
-             buildQueue(game::Fixed, none, none, unused()));
+    QCOMPARE(buildQueue(qint16(mode), none, none, unused()), buildQueue(game::Fixed, none, none, unused()));
 }
 
 // The total number of answers must order by value, never as digit text.
@@ -152,19 +149,16 @@ void TestQueueOrder::leastUsed_data()
     QTest::addColumn<QList<int>>("wrong");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("twice before ten times")
-        << QList<int>{6, 1} << QList<int>{4, 1} << QStringList{"2", "1"};
+    QTest::newRow("twice before ten times") << QList<int>{6, 1} << QList<int>{4, 1} << QStringList{"2", "1"};
     QTest::newRow("3 before 29") << QList<int>{29, 3} << QList<int>{0, 0} << QStringList{"2", "1"};
     QTest::newRow("9 before 100") << QList<int>{50, 0} << QList<int>{50, 9} << QStringList{"2", "1"};
     QTest::newRow("right and wrong both count")
         << QList<int>{0, 2, 0} << QList<int>{3, 0, 1} << QStringList{"3", "2", "1"};
     QTest::newRow("ties go by index text")
-        << QList<int>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+        << QList<int>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
         << QStringList{"10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9", "1"};
     QTest::newRow("equal totals after a smaller one")
-        << QList<int>{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2}
-        << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+        << QList<int>{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2} << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
         << QStringList{"10", "11", "2", "4", "5", "6", "7", "8", "9", "1", "12", "3"};
     QTest::newRow("sum past 16 bits sorts last")
         << QList<int>{32767, 32767, 0} << QList<int>{32767, 0, 32767} << QStringList{"2", "3", "1"};
@@ -191,20 +185,15 @@ void TestQueueOrder::leastKnown_data()
 
     //                        tile:  1  2  3  4  5  6  7      8  9  10     11  12
     QTest::newRow("every kind of record")
-        << QList<int>{0, 0, 1, 4, 1, 2, 1, 3, 1, 0, 32767, 7}
-        << QList<int>{0, 3, 1, 0, 2, 1, 32767, 1, 3, 0, 32767, 0}
+        << QList<int>{0, 0, 1, 4, 1, 2, 1, 3, 1, 0, 32767, 7} << QList<int>{0, 3, 1, 0, 2, 1, 32767, 1, 3, 0, 32767, 0}
         << QStringList{"1", "10", "2", "7", "9", "5", "11", "3", "6", "8", "12", "4"};
     QTest::newRow("only wrong and never answered mix by index text")
-        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}
-        << QList<int>{5, 0, 0, 1, 0, 0, 0, 0, 0, 9, 0}
+        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << QList<int>{5, 0, 0, 1, 0, 0, 0, 0, 0, 9, 0}
         << QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9", "11"};
     QTest::newRow("tiny shares in numeric order")
-        << QList<int>{1, 1, 3, 0, 1}
-        << QList<int>{32767, 9999, 32767, 5, 0}
-        << QStringList{"4", "1", "3", "2", "5"};
+        << QList<int>{1, 1, 3, 0, 1} << QList<int>{32767, 9999, 32767, 5, 0} << QStringList{"4", "1", "3", "2", "5"};
     QTest::newRow("shares differing past the first digits")
-        << QList<int>{1, 1, 1} << QList<int>{9, 99, 8}
-        << QStringList{"2", "1", "3"};
+        << QList<int>{1, 1, 1} << QList<int>{9, 99, 8} << QStringList{"2", "1", "3"};
 }
 
 void TestQueueOrder::leastKnown()
@@ -279,10 +268,8 @@ void TestQueueOrder::randomInsertsAtRoundedPosition_data()
     QTest::addColumn<QList<double>>("draws");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("zero draws put each tile in front")
-        << QList<double>{0, 0, 0, 0} << QStringList{"4", "3", "2", "1"};
-    QTest::newRow("draws near one append")
-        << QList<double>{0.99, 0.99, 0.99, 0.99} << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("zero draws put each tile in front") << QList<double>{0, 0, 0, 0} << QStringList{"4", "3", "2", "1"};
+    QTest::newRow("draws near one append") << QList<double>{0.99, 0.99, 0.99, 0.99} << QStringList{"1", "2", "3", "4"};
     // Positions 0.5, 1.5, 1.5, 2.5 go to 0, 2, 2, 2.
     QTest::newRow("halves go to the even neighbour")
         << QList<double>{0.3, 0.5, 0.75, 0.5, 0.625} << QStringList{"2", "1", "5", "4", "3"};
@@ -341,8 +328,10 @@ void TestQueueOrder::randomEndsHalfAsLikely()
     // Within 8 % of the expectation: several standard deviations here, yet far
     // from what equal chances (Trials / size each) would give.
     const auto near = [](int count, double expected) { return std::abs(count - expected) < 0.08 * expected; };
-    QVERIFY2(near(counts.first(), end), qPrintable(QStringLiteral("front %1, expected about %2").arg(counts.first()).arg(end)));
-    QVERIFY2(near(counts.last(), end), qPrintable(QStringLiteral("back %1, expected about %2").arg(counts.last()).arg(end)));
+    QVERIFY2(near(counts.first(), end),
+             qPrintable(QStringLiteral("front %1, expected about %2").arg(counts.first()).arg(end)));
+    QVERIFY2(near(counts.last(), end),
+             qPrintable(QStringLiteral("back %1, expected about %2").arg(counts.last()).arg(end)));
     for (int p = 1; p < size - 1; ++p)
         QVERIFY2(near(counts.at(p), inner),
                  qPrintable(QStringLiteral("position %1: %2, expected about %3").arg(p).arg(counts.at(p)).arg(inner)));

@@ -41,8 +41,7 @@ void TestSortedList::addOrderRows()
     } while (std::next_permutation(order.begin(), order.end()));
 
     QTest::newRow("10 before 9") << QStringList{"9", "10"} << QStringList{"10", "9"};
-    QTest::newRow("blank before digit: 1 5 before 10 3")
-        << QStringList{"10 3", "1 5"} << QStringList{"1 5", "10 3"};
+    QTest::newRow("blank before digit: 1 5 before 10 3") << QStringList{"10 3", "1 5"} << QStringList{"1 5", "10 3"};
     QTest::newRow("prefix first") << QStringList{"10", "1 5", "1"} << QStringList{"1", "1 5", "10"};
     QTest::newRow("key figures 0, 0.5, 1")
         << QStringList{"1 3", "0.5 12", "0 7"} << QStringList{"0 7", "0.5 12", "1 3"};
@@ -90,12 +89,11 @@ void TestSortedList::insertAtPositionNeverSorts_data()
 
     QTest::newRow("sentinel in front") << QStringList{"2", "10"} << 0 << QStringLiteral("ZERO")
                                        << QStringList{"ZERO", "10", "2"};
-    QTest::newRow("small text at the end") << QStringList{"1 3", "0 7"} << 2 << QStringLiteral("0")
-                                           << QStringList{"0 7", "1 3", "0"};
-    QTest::newRow("out of order in the middle") << QStringList{"a", "b", "c"} << 1 << QStringLiteral("z")
-                                                << QStringList{"a", "z", "b", "c"};
-    QTest::newRow("into an empty list") << QStringList{} << 0 << QStringLiteral("ZERO")
-                                        << QStringList{"ZERO"};
+    QTest::newRow("small text at the end")
+        << QStringList{"1 3", "0 7"} << 2 << QStringLiteral("0") << QStringList{"0 7", "1 3", "0"};
+    QTest::newRow("out of order in the middle")
+        << QStringList{"a", "b", "c"} << 1 << QStringLiteral("z") << QStringList{"a", "z", "b", "c"};
+    QTest::newRow("into an empty list") << QStringList{} << 0 << QStringLiteral("ZERO") << QStringList{"ZERO"};
 }
 
 void TestSortedList::insertAtPositionNeverSorts()

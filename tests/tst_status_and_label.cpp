@@ -35,8 +35,7 @@ void TestStatusAndLabel::statusLine_data()
 
     QTest::newRow("mid game") << 12 << 5 << QStringLiteral(" Items left :  12   [ On screen :  5 ]");
     QTest::newRow("last tile on the board") << 1 << 1 << QStringLiteral(" Items left :  1   [ On screen :  1 ]");
-    QTest::newRow("board empty, tiles queued")
-        << 124 << 0 << QStringLiteral(" Items left :  124   [ On screen :  0 ]");
+    QTest::newRow("board empty, tiles queued") << 124 << 0 << QStringLiteral(" Items left :  124   [ On screen :  0 ]");
     QTest::newRow("nothing left") << 0 << 0 << QStringLiteral(" All clear !  Game complete !");
     QTest::newRow("below zero") << -1 << 0 << QStringLiteral(" All clear !  Game complete !");
 }
@@ -76,8 +75,7 @@ void TestStatusAndLabel::statsCaption_data()
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QColor>("expectedColor");
 
-    const auto record = [](int r, int w, const QString &percentage, const QString &fraction,
-                           const QColor &color) {
+    const auto record = [](int r, int w, const QString &percentage, const QString &fraction, const QColor &color) {
         const QByteArray name = QByteArray::number(r) + " of " + QByteArray::number(r + w);
         QTest::newRow(name + ", percentage") << r << w << int(stats::ShowPercentage) << percentage << color;
         QTest::newRow(name + ", hidden") << r << w << int(stats::Hidden) << percentage << color;
