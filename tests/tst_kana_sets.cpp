@@ -113,60 +113,35 @@ void TestKanaSets::tileRows_data()
 
     // The ends of each table, the rows out of alphabetical order, and the
     // readings that mean different characters in the two sets.
-    QTest::newRow("hira 1") << true << 1 << "a"
-                            << "あ" << QSize(99, 102);
-    QTest::newRow("hira 16 di") << true << 16 << "di"
-                                << "ぢ" << QSize(99, 102);
-    QTest::newRow("hira 18 du") << true << 18 << "du"
-                                << "づ" << QSize(99, 102);
-    QTest::newRow("hira 27 before chi") << true << 27 << "gyu"
-                                        << "ぎゅ" << QSize(166, 119);
-    QTest::newRow("hira 28 chi") << true << 28 << "chi"
-                                 << "ち" << QSize(99, 102);
-    QTest::newRow("hira 29 after chi") << true << 29 << "fu"
-                                       << "ふ" << QSize(99, 102);
-    QTest::newRow("hira 73 largest") << true << 73 << "pya"
-                                     << "ぴゃ" << QSize(187, 123);
-    QTest::newRow("hira 83 su") << true << 83 << "su"
-                                << "す" << QSize(99, 102);
-    QTest::newRow("hira 92 ryu") << true << 92 << "ryu"
-                                 << "りゅ" << QSize(144, 100);
-    QTest::newRow("hira 100 wi") << true << 100 << "wi"
-                                 << "ゐ" << QSize(92, 97);
-    QTest::newRow("hira 107 zi") << true << 107 << "zi"
-                                 << "じ" << QSize(99, 102);
-    QTest::newRow("hira 109") << true << 109 << "zu"
-                              << "ず" << QSize(99, 102);
-    QTest::newRow("kata 1") << false << 1 << "a"
-                            << "ア" << QSize(94, 97);
-    QTest::newRow("kata 13 chu") << false << 13 << "chu"
-                                 << "チュ" << QSize(176, 113);
-    QTest::newRow("kata 16 di") << false << 16 << "di"
-                                << "ディ" << QSize(202, 119);
-    QTest::newRow("kata 18 du") << false << 18 << "du"
-                                << "ドゥ" << QSize(155, 113);
-    QTest::newRow("kata 19 dzu") << false << 19 << "dzu"
-                                 << "ヅ" << QSize(89, 110);
-    QTest::newRow("kata 20 dyu") << false << 20 << "dyu"
-                                 << "ヂュ" << QSize(195, 110);
-    QTest::newRow("kata 31 ha") << false << 31 << "ha"
-                                << "ハ" << QSize(99, 78);
-    QTest::newRow("kata 45 ji") << false << 45 << "ji"
-                                << "ヂ" << QSize(97, 116);
-    QTest::newRow("kata 56 chi") << false << 56 << "chi"
-                                 << "チ" << QSize(92, 99);
-    QTest::newRow("kata 65 me") << false << 65 << "me"
-                                << "メ" << QSize(75, 98);
-    QTest::newRow("kata 103 narrowest") << false << 103 << "to"
-                                        << "ト" << QSize(58, 101);
-    QTest::newRow("kata 106 tyu") << false << 106 << "tyu"
-                                  << "チュ" << QSize(195, 117);
-    QTest::newRow("kata 112 vu") << false << 112 << "vu"
-                                 << "ヴ" << QSize(90, 108);
-    QTest::newRow("kata 122 zi") << false << 122 << "zi"
-                                 << "ジ" << QSize(90, 106);
-    QTest::newRow("kata 124") << false << 124 << "zu"
-                              << "ズ" << QSize(114, 97);
+    // clang-format off
+    QTest::newRow("hira 1") << true << 1 << "a" << "あ" << QSize(99, 102);
+    QTest::newRow("hira 16 di") << true << 16 << "di" << "ぢ" << QSize(99, 102);
+    QTest::newRow("hira 18 du") << true << 18 << "du" << "づ" << QSize(99, 102);
+    QTest::newRow("hira 27 before chi") << true << 27 << "gyu" << "ぎゅ" << QSize(166, 119);
+    QTest::newRow("hira 28 chi") << true << 28 << "chi" << "ち" << QSize(99, 102);
+    QTest::newRow("hira 29 after chi") << true << 29 << "fu" << "ふ" << QSize(99, 102);
+    QTest::newRow("hira 73 largest") << true << 73 << "pya" << "ぴゃ" << QSize(187, 123);
+    QTest::newRow("hira 83 su") << true << 83 << "su" << "す" << QSize(99, 102);
+    QTest::newRow("hira 92 ryu") << true << 92 << "ryu" << "りゅ" << QSize(144, 100);
+    QTest::newRow("hira 100 wi") << true << 100 << "wi" << "ゐ" << QSize(92, 97);
+    QTest::newRow("hira 107 zi") << true << 107 << "zi" << "じ" << QSize(99, 102);
+    QTest::newRow("hira 109") << true << 109 << "zu" << "ず" << QSize(99, 102);
+    QTest::newRow("kata 1") << false << 1 << "a" << "ア" << QSize(94, 97);
+    QTest::newRow("kata 13 chu") << false << 13 << "chu" << "チュ" << QSize(176, 113);
+    QTest::newRow("kata 16 di") << false << 16 << "di" << "ディ" << QSize(202, 119);
+    QTest::newRow("kata 18 du") << false << 18 << "du" << "ドゥ" << QSize(155, 113);
+    QTest::newRow("kata 19 dzu") << false << 19 << "dzu" << "ヅ" << QSize(89, 110);
+    QTest::newRow("kata 20 dyu") << false << 20 << "dyu" << "ヂュ" << QSize(195, 110);
+    QTest::newRow("kata 31 ha") << false << 31 << "ha" << "ハ" << QSize(99, 78);
+    QTest::newRow("kata 45 ji") << false << 45 << "ji" << "ヂ" << QSize(97, 116);
+    QTest::newRow("kata 56 chi") << false << 56 << "chi" << "チ" << QSize(92, 99);
+    QTest::newRow("kata 65 me") << false << 65 << "me" << "メ" << QSize(75, 98);
+    QTest::newRow("kata 103 narrowest") << false << 103 << "to" << "ト" << QSize(58, 101);
+    QTest::newRow("kata 106 tyu") << false << 106 << "tyu" << "チュ" << QSize(195, 117);
+    QTest::newRow("kata 112 vu") << false << 112 << "vu" << "ヴ" << QSize(90, 108);
+    QTest::newRow("kata 122 zi") << false << 122 << "zi" << "ジ" << QSize(90, 106);
+    QTest::newRow("kata 124") << false << 124 << "zu" << "ズ" << QSize(114, 97);
+    // clang-format on
 }
 
 void TestKanaSets::tileRows()
