@@ -4,6 +4,7 @@
 #   start_game SCRATCH PROGRAM S  runs the game in SCRATCH/play for S seconds at most
 #   wait_for_game SCRATCH         waits for it, shows its output, sets game_status
 #   expect_clean_exit             the game ended by itself, with status 0
+#   fail MESSAGE                  prints MESSAGE and ends the test
 # Both processes are removed when the script exits, however it ends.
 
 fail() {
