@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/form_constants.h"
+
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -42,9 +44,9 @@ Form1::Form1(Form1Options options, QWidget *parent)
     routeEvents();
     // The client area is 792 x 544; the menu bar's height depends on the style
     // and the font, so it is measured rather than assumed.
-    resize(792, 544 + menuBar()->sizeHint().height());
+    resize(form::ClientSize + QSize(0, menuBar()->sizeHint().height()));
     layout()->activate();
-    resize(size() + QSize(792, 544) - surface->size());
+    resize(size() + form::ClientSize - surface->size());
 
     Form_Load();
 }
@@ -60,14 +62,14 @@ void Form1::createControls()
     KanaList->hide();
 
     Timer1 = new Timer(this);
-    Timer1->setInterval(9999);
+    Timer1->setInterval(form::TickMs);
 
     ChoicesList = new ListBox(surface);
     ChoicesList->setFont(boldFont(QStringLiteral("Tahoma"), 48));
     ChoicesList->setBackColor(QColor(0, 0, 128));
     ChoicesList->setForeColor(QColor(255, 255, 255));
-    ChoicesList->setGeometryTwips(2280, 2400, 2535, 3495);
-    ChoicesList->setVisibleRows(3);
+    ChoicesList->setGeometryTwips(2280, 2400, form::ChoicesWidthTwips, form::ChoicesHeightTwips);
+    ChoicesList->setVisibleRows(form::ChoicesRows);
     ChoicesList->hide();
     setTabOrder(ChoicesList, KanaList);
 
@@ -152,8 +154,7 @@ void Form1::routeEvents()
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
-    connect(surface, &Surface::controlClicked, this,
-            [this](PaintedControl *control) { tileClicked(control, false); });
+    connect(surface, &Surface::controlClicked, this, [this](PaintedControl *control) { tileClicked(control, false); });
     connect(surface, &Surface::controlDoubleClicked, this,
             [this](PaintedControl *control) { tileClicked(control, true); });
     connect(surface, &Surface::surfaceMouseMove, this,
@@ -201,12 +202,8 @@ void Form1::Form_Load()
 
 void Form1::RandomBackColor()
 {
-    static const QColor Colors[7] = {
-        QColor(0, 0, 64),   QColor(0, 64, 0),   QColor(64, 0, 0),    QColor(64, 0, 64),
-        QColor(64, 64, 64), QColor(128, 64, 64), QColor(128, 128, 0),
-    };
     const int entry = int(std::floor(7 * Rnd.next())) + 1;
-    surface->setBackColor(Colors[entry - 1]);
+    surface->setBackColor(QColor::fromRgb(form::BackColors[entry - 1]));
 }
 
 void Form1::Credits_Click()

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/form_constants.h"
 #include "game/queue_order.h"
 
 #include <cmath>
@@ -7,7 +8,9 @@
 // The frame around a tile, and the answer list flush against its right edge.
 void Form1::layOutFrame(const ImageControl *tile)
 {
-    Shadow->setGeometry(tile->left() - 150, tile->top() - 150, tile->width() + 300, tile->height() + 300);
+    constexpr float Frame = form::FrameTwips;
+    Shadow->setGeometry(tile->left() - Frame, tile->top() - Frame, tile->width() + 2 * Frame,
+                        tile->height() + 2 * Frame);
 }
 
 void Form1::Hira_DblClick(qint16 index)
@@ -20,12 +23,11 @@ void Form1::Kata_DblClick(qint16 index)
     openChoices(Kata, index);
 }
 
-template<std::size_t N>
-void Form1::openChoices(const std::array<ImageControl *, N> &tiles, qint16 index)
+template <std::size_t N> void Form1::openChoices(const std::array<ImageControl *, N> &tiles, qint16 index)
 {
     ImageControl *tile = tiles.at(index);
     ChoicesList->show();
-    ChoicesList->moveTwips(tile->width() + tile->left() + 150, tile->top() - 150);
+    ChoicesList->moveTwips(tile->width() + tile->left() + form::FrameTwips, tile->top() - form::FrameTwips);
     ChoicesList->clear();
     Shadow->bringToFront();
     layOutFrame(tile);
@@ -60,6 +62,6 @@ void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)
     Shadow->bringToFront();
     layOutFrame(tile);
     tile->bringToFront();
-    ChoicesList->moveTwips(tile->left() + tile->width() + 150, tile->top() - 150);
+    ChoicesList->moveTwips(tile->left() + tile->width() + form::FrameTwips, tile->top() - form::FrameTwips);
     PlaceStatsLabel(pick);
 }

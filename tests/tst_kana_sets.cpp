@@ -1,4 +1,5 @@
 #include "kana/kana_sets.h"
+#include "support/gif_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <exception>
 #include <span>
 #include <vector>
 
@@ -17,8 +19,7 @@ using kana::KataTiles;
 namespace {
 
 // The only greys a tile picture may use, lightest first.
-constexpr int GreyLevels[] = {255, 240, 233, 225, 217, 208, 199, 189,
-                              178, 167, 154, 140, 124, 104, 77,  0};
+constexpr int GreyLevels[] = {255, 240, 233, 225, 217, 208, 199, 189, 178, 167, 154, 140, 124, 104, 77, 0};
 
 std::span<const KanaTile> tilesOf(bool hira)
 {
@@ -32,188 +33,6 @@ QStringList readingsOf(bool hira)
     for (std::size_t i = 1; i < tiles.size(); ++i)
         readings << QString::fromLatin1(tiles[i].reading);
     return readings;
-}
-
-// What a GIF file says about itself, read straight from its bytes: the test
-// must see the flags and palette slots that an image loader would hide.
-struct GifFile
-{
-    QByteArray signature;
-    int canvasWidth = 0;
-    int canvasHeight = 0;
-    QList<QRgb> globalPalette;
-    int transparentIndex = -1;
-    int frames = 0;
-    // The first image.
-    QRect imageRect;
-    bool interlaced = false;
-    bool localPalette = false;
-    QByteArray indexes;
-    bool trailerSeen = false;
-};
-
-class ByteReader
-{
-public:
-    explicit ByteReader(const QByteArray &bytes) : m_bytes(bytes) {}
-    bool atEnd() const { return m_pos >= m_bytes.size(); }
-    int byte()
-    {
-        if (atEnd())
-            throw std::runtime_error("file ends too soon");
-        return quint8(m_bytes[m_pos++]);
-    }
-    int word()
-    {
-        const int low = byte();
-        return low | byte() << 8;
-    }
-    QByteArray take(qsizetype count)
-    {
-        if (m_pos + count > m_bytes.size())
-            throw std::runtime_error("file ends too soon");
-        const QByteArray part = m_bytes.mid(m_pos, count);
-        m_pos += count;
-        return part;
-    }
-    QByteArray subBlocks()
-    {
-        QByteArray data;
-        for (int size = byte(); size != 0; size = byte())
-            data += take(size);
-        return data;
-    }
-
-private:
-    const QByteArray &m_bytes;
-    qsizetype m_pos = 0;
-};
-
-QList<QRgb> readPalette(ByteReader &in, int flags)
-{
-    QList<QRgb> palette;
-    for (int i = 0; i < 2 << (flags & 7); ++i) {
-        const int r = in.byte();
-        const int g = in.byte();
-        palette << qRgb(r, g, in.byte());
-    }
-    return palette;
-}
-
-// Variable-width LZW as GIF uses it: codes packed from the low bit up, a
-// clear code that restarts the table, and the table capped at 4096 entries.
-QByteArray decodeLzw(const QByteArray &data, int minimumCodeSize)
-{
-    if (minimumCodeSize < 2 || minimumCodeSize > 8)
-        throw std::runtime_error("bad LZW code size");
-    const int clearCode = 1 << minimumCodeSize;
-    const int endCode = clearCode + 1;
-    std::vector<int> prefix(4096, -1);
-    std::vector<quint8> suffix(4096, 0);
-    std::vector<quint8> firstByte(4096, 0);
-    for (int i = 0; i < clearCode; ++i)
-        suffix[i] = firstByte[i] = quint8(i);
-
-    QByteArray out;
-    std::vector<quint8> stack;
-    int codeSize = minimumCodeSize + 1;
-    int nextCode = endCode + 1;
-    int previous = -1;
-    quint32 bitBuffer = 0;
-    int bitCount = 0;
-    qsizetype pos = 0;
-    for (;;) {
-        while (bitCount < codeSize) {
-            if (pos >= data.size())
-                throw std::runtime_error("LZW data ends without an end code");
-            bitBuffer |= quint32(quint8(data[pos++])) << bitCount;
-            bitCount += 8;
-        }
-        const int code = int(bitBuffer & ((1u << codeSize) - 1));
-        bitBuffer >>= codeSize;
-        bitCount -= codeSize;
-
-        if (code == clearCode) {
-            codeSize = minimumCodeSize + 1;
-            nextCode = endCode + 1;
-            previous = -1;
-            continue;
-        }
-        if (code == endCode)
-            return out;
-        if (previous < 0) {
-            if (code >= clearCode)
-                throw std::runtime_error("LZW starts with an unknown code");
-            out += char(code);
-            previous = code;
-            continue;
-        }
-        if (code > nextCode || (code == nextCode && nextCode >= 4096))
-            throw std::runtime_error("LZW code out of range");
-        // The one code the decoder cannot know yet is the one about to be made.
-        const quint8 first = code < nextCode ? firstByte[code] : firstByte[previous];
-        if (nextCode < 4096) {
-            prefix[nextCode] = previous;
-            suffix[nextCode] = first;
-            firstByte[nextCode] = firstByte[previous];
-            ++nextCode;
-            if (nextCode == 1 << codeSize && codeSize < 12)
-                ++codeSize;
-        }
-        stack.clear();
-        for (int c = code; c >= 0; c = prefix[c])
-            stack.push_back(suffix[c]);
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-            out += char(*it);
-        previous = code;
-    }
-}
-
-GifFile parseGif(const QByteArray &bytes)
-{
-    GifFile gif;
-    ByteReader in(bytes);
-    gif.signature = in.take(6);
-    gif.canvasWidth = in.word();
-    gif.canvasHeight = in.word();
-    const int screenFlags = in.byte();
-    in.byte(); // background colour
-    in.byte(); // pixel aspect
-    if (screenFlags & 0x80)
-        gif.globalPalette = readPalette(in, screenFlags);
-
-    while (!in.atEnd()) {
-        const int introducer = in.byte();
-        if (introducer == 0x3B) {
-            gif.trailerSeen = true;
-            break;
-        }
-        if (introducer == 0x21) {
-            const int label = in.byte();
-            const QByteArray data = in.subBlocks();
-            if (label == 0xF9 && data.size() == 4 && (data[0] & 1))
-                gif.transparentIndex = quint8(data[3]);
-            continue;
-        }
-        if (introducer != 0x2C)
-            throw std::runtime_error("unknown block");
-        const int left = in.word();
-        const int top = in.word();
-        const int width = in.word();
-        const int height = in.word();
-        const int imageFlags = in.byte();
-        if (imageFlags & 0x80)
-            readPalette(in, imageFlags);
-        const int codeSize = in.byte();
-        const QByteArray pixels = decodeLzw(in.subBlocks(), codeSize);
-        if (gif.frames++ == 0) {
-            gif.imageRect = QRect(left, top, width, height);
-            gif.interlaced = imageFlags & 0x40;
-            gif.localPalette = imageFlags & 0x80;
-            gif.indexes = pixels;
-        }
-    }
-    return gif;
 }
 
 } // namespace
@@ -279,8 +98,8 @@ void TestKanaSets::katakanaHoldEveryHiraganaReadingAndFifteenMore()
     const QSet<QString> hiraSet(hira.begin(), hira.end());
     QSet<QString> onlyKata(kata.begin(), kata.end());
     onlyKata.subtract(hiraSet);
-    QCOMPARE(onlyKata, (QSet<QString>{"dyu", "dzu", "fa", "fe", "fi", "fo", "ji", "ti", "tu", "tyu",
-                                      "va", "ve", "vi", "vo", "vu"}));
+    QCOMPARE(onlyKata, (QSet<QString>{"dyu", "dzu", "fa", "fe", "fi", "fo", "ji", "ti", "tu", "tyu", "va", "ve", "vi",
+                                      "vo", "vu"}));
     QCOMPARE(kata.size() - onlyKata.size(), hira.size());
 }
 
@@ -294,6 +113,7 @@ void TestKanaSets::tileRows_data()
 
     // The ends of each table, the rows out of alphabetical order, and the
     // readings that mean different characters in the two sets.
+    // clang-format off
     QTest::newRow("hira 1") << true << 1 << "a" << "あ" << QSize(99, 102);
     QTest::newRow("hira 16 di") << true << 16 << "di" << "ぢ" << QSize(99, 102);
     QTest::newRow("hira 18 du") << true << 18 << "du" << "づ" << QSize(99, 102);
@@ -321,6 +141,7 @@ void TestKanaSets::tileRows_data()
     QTest::newRow("kata 112 vu") << false << 112 << "vu" << "ヴ" << QSize(90, 108);
     QTest::newRow("kata 122 zi") << false << 122 << "zi" << "ジ" << QSize(90, 106);
     QTest::newRow("kata 124") << false << 124 << "zu" << "ズ" << QSize(114, 97);
+    // clang-format on
 }
 
 void TestKanaSets::tileRows()
@@ -348,8 +169,7 @@ void TestKanaSets::tilesShowKanaOfTheirOwnSet_data()
 void TestKanaSets::tilesShowKanaOfTheirOwnSet()
 {
     QFETCH(bool, hira);
-    const QString small =
-        hira ? QStringLiteral("ゃゅょぇ") : QStringLiteral("ァィゥェォャュョ");
+    const QString small = hira ? QStringLiteral("ゃゅょぇ") : QStringLiteral("ァィゥェォャュョ");
     const char32_t first = hira ? U'\u3041' : U'\u30A1';
     const char32_t last = hira ? U'\u3096' : U'\u30FA';
     const auto tiles = tilesOf(hira);
@@ -373,9 +193,8 @@ void TestKanaSets::everyPictureIsThereAndNothingElse()
     QStringList expected;
     for (const bool hira : {true, false}) {
         for (std::size_t i = 1; i < tilesOf(hira).size(); ++i) {
-            const QString stem = QStringLiteral("%1-%2")
-                                     .arg(QLatin1String(hira ? "hira" : "kata"))
-                                     .arg(i, 3, 10, QLatin1Char('0'));
+            const QString stem =
+                QStringLiteral("%1-%2").arg(QLatin1String(hira ? "hira" : "kata")).arg(i, 3, 10, QLatin1Char('0'));
             expected << stem + QStringLiteral(".gif") << stem + QStringLiteral("@2x.gif");
         }
     }
@@ -398,9 +217,8 @@ void TestKanaSets::pictureFile_data()
                                          .arg(QLatin1String(hira ? "hira" : "kata"))
                                          .arg(i, 3, 10, QLatin1Char('0'))
                                          .arg(QLatin1String(scale == 2 ? "@2x" : ""));
-                QTest::newRow(qPrintable(name))
-                    << QStringLiteral(":/kana/pictures/%1.gif").arg(name)
-                    << QSize(tiles[i].width, tiles[i].height) * scale << scale;
+                QTest::newRow(qPrintable(name)) << QStringLiteral(":/kana/pictures/%1.gif").arg(name)
+                                                << QSize(tiles[i].width, tiles[i].height) * scale << scale;
             }
         }
     }
@@ -435,8 +253,7 @@ void TestKanaSets::pictureFile()
 
     QCOMPARE(gif.globalPalette.size(), 32);
     for (const int level : GreyLevels)
-        QVERIFY2(gif.globalPalette.contains(qRgb(level, level, level)),
-                 qPrintable(QString::number(level)));
+        QVERIFY2(gif.globalPalette.contains(qRgb(level, level, level)), qPrintable(QString::number(level)));
     QVERIFY(gif.transparentIndex >= 0 && gif.transparentIndex < 32);
 
     // Collect the greys first and verify once: a check per pixel would flood
@@ -448,8 +265,8 @@ void TestKanaSets::pictureFile()
         if (index == gif.transparentIndex || index >= gif.globalPalette.size())
             QFAIL(qPrintable(QStringLiteral("a pixel uses slot %1").arg(index)));
         const QRgb colour = gif.globalPalette[index];
-        if (qRed(colour) != qGreen(colour) || qGreen(colour) != qBlue(colour)
-            || std::ranges::count(GreyLevels, qRed(colour)) != 1) {
+        if (qRed(colour) != qGreen(colour) || qGreen(colour) != qBlue(colour) ||
+            std::ranges::count(GreyLevels, qRed(colour)) != 1) {
             QFAIL(qPrintable(QStringLiteral("pixel colour %1").arg(colour, 6, 16)));
         }
         greys.push_back(qRed(colour));
@@ -468,12 +285,12 @@ void TestKanaSets::pictureFile()
         }
     }
     // Solid strokes, not just a faint smudge.
-    QVERIFY2(black * 50 >= qsizetype(width) * height,
-             qPrintable(QStringLiteral("%1 black pixels").arg(black)));
+    QVERIFY2(black * 50 >= qsizetype(width) * height, qPrintable(QStringLiteral("%1 black pixels").arg(black)));
     const int border = 3 * scale;
-    QVERIFY2(QRect(border, border, width - 2 * border, height - 2 * border).contains(ink),
-             qPrintable(QStringLiteral("ink at (%1, %2) %3 x %4")
-                            .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY2(
+        QRect(border, border, width - 2 * border, height - 2 * border).contains(ink),
+        qPrintable(
+            QStringLiteral("ink at (%1, %2) %3 x %4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     // Scaled to the picture along at least one side, and centred in it.
     QVERIFY(ink.width() * 10 >= width * 7 || ink.height() * 10 >= height * 7);
     QVERIFY(qAbs((ink.left() + ink.right()) - (width - 1)) <= 2 * scale);

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-class NumberTextTest : public QObject
+class TestNumberText : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ bool hasCommaDecimal(const char *name)
 // The application object takes the C library's number format from the
 // desktop's language, so a German desktop must be tried for real. Where no
 // German locale is installed, one is compiled into a temporary folder.
-void NumberTextTest::initTestCase()
+void TestNumberText::initTestCase()
 {
     for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
         if (hasCommaDecimal(name)) {
@@ -75,7 +75,7 @@ void NumberTextTest::initTestCase()
         m_commaLocale = "de_DE.UTF-8";
 }
 
-void NumberTextTest::addNumberRows()
+void TestNumberText::addNumberRows()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -100,40 +100,35 @@ void NumberTextTest::addNumberRows()
     QTest::newRow("binary noise beyond 15 digits dropped") << 0.1 + 0.2 << QStringLiteral(" .3");
     QTest::newRow("1e-5 without exponent") << 1e-5 << QStringLiteral(" .00001");
     QTest::newRow("1.5e-10 without exponent") << 1.5e-10 << QStringLiteral(" .00000000015");
-    QTest::newRow("one of 32768 without exponent")
-        << 1.0 / 32768.0 << QStringLiteral(" .000030517578125");
+    QTest::newRow("one of 32768 without exponent") << 1.0 / 32768.0 << QStringLiteral(" .000030517578125");
     QTest::newRow("small value keeps 15 significant digits")
         << 1.23456789012345678e-7 << QStringLiteral(" .000000123456789012346");
-    QTest::newRow("1e20 whole, no exponent")
-        << 1e20 << QStringLiteral(" 100000000000000000000");
+    QTest::newRow("1e20 whole, no exponent") << 1e20 << QStringLiteral(" 100000000000000000000");
     QTest::newRow("1e15 whole") << 1e15 << QStringLiteral(" 1000000000000000");
-    QTest::newRow("15 significant digits, rounded")
-        << 123456789.123456789 << QStringLiteral(" 123456789.123457");
-    QTest::newRow("rounding carries into the units")
-        << 0.9999999999999999 << QStringLiteral(" 1");
-    QTest::newRow("rounding carries into a new digit")
-        << 99999.99999999999 << QStringLiteral(" 100000");
+    QTest::newRow("15 significant digits, rounded") << 123456789.123456789 << QStringLiteral(" 123456789.123457");
+    QTest::newRow("rounding carries into the units") << 0.9999999999999999 << QStringLiteral(" 1");
+    QTest::newRow("rounding carries into a new digit") << 99999.99999999999 << QStringLiteral(" 100000");
     QTest::newRow("negative rounding carry") << -0.9999999999999999 << QStringLiteral("-1");
 }
 
-void NumberTextTest::numberText_data()
+void TestNumberText::numberText_data()
 {
     addNumberRows();
 }
 
-void NumberTextTest::numberText()
+void TestNumberText::numberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(NumberText(value), expected);
 }
 
-void NumberTextTest::numberTextUnderGermanQLocale_data()
+void TestNumberText::numberTextUnderGermanQLocale_data()
 {
     addNumberRows();
 }
 
-void NumberTextTest::numberTextUnderGermanQLocale()
+void TestNumberText::numberTextUnderGermanQLocale()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
@@ -145,14 +140,14 @@ void NumberTextTest::numberTextUnderGermanQLocale()
     QCOMPARE(actual, expected);
 }
 
-void NumberTextTest::numberTextUnderCommaCLocale_data()
+void TestNumberText::numberTextUnderCommaCLocale_data()
 {
     addNumberRows();
 }
 
 // A player whose desktop speaks German still gets a full stop: the queue keys
 // sort by it and the label shows it.
-void NumberTextTest::numberTextUnderCommaCLocale()
+void TestNumberText::numberTextUnderCommaCLocale()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
@@ -166,7 +161,7 @@ void NumberTextTest::numberTextUnderCommaCLocale()
     QCOMPARE(actual, expected);
 }
 
-void NumberTextTest::trimmedNumberText_data()
+void TestNumberText::trimmedNumberText_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -179,12 +174,12 @@ void NumberTextTest::trimmedNumberText_data()
     QTest::newRow("sum past 16 bits") << 65534.0 << QStringLiteral("65534");
 }
 
-void NumberTextTest::trimmedNumberText()
+void TestNumberText::trimmedNumberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(TrimmedNumberText(value), expected);
 }
 
-QTEST_GUILESS_MAIN(NumberTextTest)
+QTEST_GUILESS_MAIN(TestNumberText)
 #include "tst_number_text.moc"

@@ -63,7 +63,7 @@ bool isPermutationOfIndexes(const QStringList &queue, int n)
 
 } // namespace
 
-class QueueOrderTest : public QObject
+class TestQueueOrder : public QObject
 {
     Q_OBJECT
 
@@ -92,26 +92,24 @@ private Q_SLOTS:
 
 // Indexes sort as text, so the queue starts 1, 10, 100 and the set's size
 // decides where the three-digit run ends.
-void QueueOrderTest::fixedOrder_data()
+void TestQueueOrder::fixedOrder_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("expectedStart");
     QTest::addColumn<QString>("expectedLast");
 
-    QTest::newRow("hiragana") << HiraganaCount
-                              << (QStringList{"1", "10", "100", "101", "102", "103", "104", "105", "106",
-                                              "107", "108", "109", "11", "12", "13", "14", "15", "16",
-                                              "17", "18", "19", "2", "20"})
+    QTest::newRow("hiragana") << HiraganaCount << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
+                                                               "106", "107", "108", "109", "11",  "12",  "13",  "14",
+                                                               "15",  "16",  "17",  "18",  "19",  "2",   "20"})
                               << QStringLiteral("99");
-    QTest::newRow("katakana") << KatakanaCount
-                              << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
-                                              "106", "107", "108", "109", "11",  "110", "111", "112",
-                                              "113", "114", "115", "116", "117", "118", "119", "12",
-                                              "120", "121", "122", "123", "124", "13",  "14"})
+    QTest::newRow("katakana") << KatakanaCount << (QStringList{"1",   "10",  "100", "101", "102", "103", "104", "105",
+                                                               "106", "107", "108", "109", "11",  "110", "111", "112",
+                                                               "113", "114", "115", "116", "117", "118", "119", "12",
+                                                               "120", "121", "122", "123", "124", "13",  "14"})
                               << QStringLiteral("99");
 }
 
-void QueueOrderTest::fixedOrder()
+void TestQueueOrder::fixedOrder()
 {
     QFETCH(int, size);
     QFETCH(QStringList, expectedStart);
@@ -124,7 +122,7 @@ void QueueOrderTest::fixedOrder()
     QCOMPARE(queue.last(), expectedLast);
 }
 
-void QueueOrderTest::untouchedCountersGiveFixedOrder_data()
+void TestQueueOrder::untouchedCountersGiveFixedOrder_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("mode");
@@ -135,36 +133,32 @@ void QueueOrderTest::untouchedCountersGiveFixedOrder_data()
     QTest::newRow("katakana least known") << KatakanaCount << int(game::LeastKnown);
 }
 
-void QueueOrderTest::untouchedCountersGiveFixedOrder()
+void TestQueueOrder::untouchedCountersGiveFixedOrder()
 {
     QFETCH(int, size);
     QFETCH(int, mode);
 
     const auto none = zeros(size);
-    QCOMPARE(buildQueue(qint16(mode), none, none, unused()),
-             buildQueue(game::Fixed, none, none, unused()));
+    QCOMPARE(buildQueue(qint16(mode), none, none, unused()), buildQueue(game::Fixed, none, none, unused()));
 }
 
 // The total number of answers must order by value, never as digit text.
-void QueueOrderTest::leastUsed_data()
+void TestQueueOrder::leastUsed_data()
 {
     QTest::addColumn<QList<int>>("right");
     QTest::addColumn<QList<int>>("wrong");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("twice before ten times")
-        << QList<int>{6, 1} << QList<int>{4, 1} << QStringList{"2", "1"};
+    QTest::newRow("twice before ten times") << QList<int>{6, 1} << QList<int>{4, 1} << QStringList{"2", "1"};
     QTest::newRow("3 before 29") << QList<int>{29, 3} << QList<int>{0, 0} << QStringList{"2", "1"};
     QTest::newRow("9 before 100") << QList<int>{50, 0} << QList<int>{50, 9} << QStringList{"2", "1"};
     QTest::newRow("right and wrong both count")
         << QList<int>{0, 2, 0} << QList<int>{3, 0, 1} << QStringList{"3", "2", "1"};
     QTest::newRow("ties go by index text")
-        << QList<int>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+        << QList<int>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
         << QStringList{"10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9", "1"};
     QTest::newRow("equal totals after a smaller one")
-        << QList<int>{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2}
-        << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+        << QList<int>{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2} << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
         << QStringList{"10", "11", "2", "4", "5", "6", "7", "8", "9", "1", "12", "3"};
     QTest::newRow("sum past 16 bits sorts last")
         << QList<int>{32767, 32767, 0} << QList<int>{32767, 0, 32767} << QStringList{"2", "3", "1"};
@@ -172,7 +166,7 @@ void QueueOrderTest::leastUsed_data()
         << QList<int>{0, -5} << QList<int>{0, 0} << QStringList{"2", "1"};
 }
 
-void QueueOrderTest::leastUsed()
+void TestQueueOrder::leastUsed()
 {
     QFETCH(QList<int>, right);
     QFETCH(QList<int>, wrong);
@@ -183,7 +177,7 @@ void QueueOrderTest::leastUsed()
 
 // Never answered and never answered right come first, by index text; then the
 // rising share of right answers; then the always right.
-void QueueOrderTest::leastKnown_data()
+void TestQueueOrder::leastKnown_data()
 {
     QTest::addColumn<QList<int>>("right");
     QTest::addColumn<QList<int>>("wrong");
@@ -191,23 +185,18 @@ void QueueOrderTest::leastKnown_data()
 
     //                        tile:  1  2  3  4  5  6  7      8  9  10     11  12
     QTest::newRow("every kind of record")
-        << QList<int>{0, 0, 1, 4, 1, 2, 1, 3, 1, 0, 32767, 7}
-        << QList<int>{0, 3, 1, 0, 2, 1, 32767, 1, 3, 0, 32767, 0}
+        << QList<int>{0, 0, 1, 4, 1, 2, 1, 3, 1, 0, 32767, 7} << QList<int>{0, 3, 1, 0, 2, 1, 32767, 1, 3, 0, 32767, 0}
         << QStringList{"1", "10", "2", "7", "9", "5", "11", "3", "6", "8", "12", "4"};
     QTest::newRow("only wrong and never answered mix by index text")
-        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}
-        << QList<int>{5, 0, 0, 1, 0, 0, 0, 0, 0, 9, 0}
+        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << QList<int>{5, 0, 0, 1, 0, 0, 0, 0, 0, 9, 0}
         << QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9", "11"};
     QTest::newRow("tiny shares in numeric order")
-        << QList<int>{1, 1, 3, 0, 1}
-        << QList<int>{32767, 9999, 32767, 5, 0}
-        << QStringList{"4", "1", "3", "2", "5"};
+        << QList<int>{1, 1, 3, 0, 1} << QList<int>{32767, 9999, 32767, 5, 0} << QStringList{"4", "1", "3", "2", "5"};
     QTest::newRow("shares differing past the first digits")
-        << QList<int>{1, 1, 1} << QList<int>{9, 99, 8}
-        << QStringList{"2", "1", "3"};
+        << QList<int>{1, 1, 1} << QList<int>{9, 99, 8} << QStringList{"2", "1", "3"};
 }
 
-void QueueOrderTest::leastKnown()
+void TestQueueOrder::leastKnown()
 {
     QFETCH(QList<int>, right);
     QFETCH(QList<int>, wrong);
@@ -216,7 +205,7 @@ void QueueOrderTest::leastKnown()
     QCOMPARE(buildQueue(game::LeastKnown, counters(right), counters(wrong), unused()), expected);
 }
 
-void QueueOrderTest::leastKnownKey_data()
+void TestQueueOrder::leastKnownKey_data()
 {
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("wrong");
@@ -232,7 +221,7 @@ void QueueOrderTest::leastKnownKey_data()
     QTest::newRow("sum past 16 bits") << 32767 << 32767 << QStringLiteral("0.5 7");
 }
 
-void QueueOrderTest::leastKnownKey()
+void TestQueueOrder::leastKnownKey()
 {
     QFETCH(int, right);
     QFETCH(int, wrong);
@@ -241,7 +230,7 @@ void QueueOrderTest::leastKnownKey()
     QCOMPARE(game::leastKnownKey(7, qint16(right), qint16(wrong)), expected);
 }
 
-void QueueOrderTest::randomIsReproduciblePermutation_data()
+void TestQueueOrder::randomIsReproduciblePermutation_data()
 {
     QTest::addColumn<int>("size");
 
@@ -252,7 +241,7 @@ void QueueOrderTest::randomIsReproduciblePermutation_data()
 
 // Every later draw of the game continues the same sequence, so the build must
 // take exactly one value per index.
-void QueueOrderTest::randomIsReproduciblePermutation()
+void TestQueueOrder::randomIsReproduciblePermutation()
 {
     QFETCH(int, size);
 
@@ -274,15 +263,13 @@ void QueueOrderTest::randomIsReproduciblePermutation()
 
 // Tile i goes to round(r * n) among the n already queued, in single precision
 // and with halves to the even neighbour.
-void QueueOrderTest::randomInsertsAtRoundedPosition_data()
+void TestQueueOrder::randomInsertsAtRoundedPosition_data()
 {
     QTest::addColumn<QList<double>>("draws");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("zero draws put each tile in front")
-        << QList<double>{0, 0, 0, 0} << QStringList{"4", "3", "2", "1"};
-    QTest::newRow("draws near one append")
-        << QList<double>{0.99, 0.99, 0.99, 0.99} << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("zero draws put each tile in front") << QList<double>{0, 0, 0, 0} << QStringList{"4", "3", "2", "1"};
+    QTest::newRow("draws near one append") << QList<double>{0.99, 0.99, 0.99, 0.99} << QStringList{"1", "2", "3", "4"};
     // Positions 0.5, 1.5, 1.5, 2.5 go to 0, 2, 2, 2.
     QTest::newRow("halves go to the even neighbour")
         << QList<double>{0.3, 0.5, 0.75, 0.5, 0.625} << QStringList{"2", "1", "5", "4", "3"};
@@ -294,7 +281,7 @@ void QueueOrderTest::randomInsertsAtRoundedPosition_data()
         << QList<double>{0.5, 0.99999999999, 0.99999999999} << QStringList{"1", "2", "3"};
 }
 
-void QueueOrderTest::randomInsertsAtRoundedPosition()
+void TestQueueOrder::randomInsertsAtRoundedPosition()
 {
     QFETCH(QList<double>, draws);
     QFETCH(QStringList, expected);
@@ -310,7 +297,7 @@ void QueueOrderTest::randomInsertsAtRoundedPosition()
     QCOMPARE(*next, int(draws.size()));
 }
 
-void QueueOrderTest::randomEndsHalfAsLikely_data()
+void TestQueueOrder::randomEndsHalfAsLikely_data()
 {
     QTest::addColumn<int>("size");
 
@@ -322,7 +309,7 @@ void QueueOrderTest::randomEndsHalfAsLikely_data()
 // The last tile is inserted among size - 1 others and never moves again, so
 // where it ends shows the insertion positions: each end half as likely as an
 // inner place. A fixed seed makes the counts the same on every run.
-void QueueOrderTest::randomEndsHalfAsLikely()
+void TestQueueOrder::randomEndsHalfAsLikely()
 {
     QFETCH(int, size);
 
@@ -341,14 +328,16 @@ void QueueOrderTest::randomEndsHalfAsLikely()
     // Within 8 % of the expectation: several standard deviations here, yet far
     // from what equal chances (Trials / size each) would give.
     const auto near = [](int count, double expected) { return std::abs(count - expected) < 0.08 * expected; };
-    QVERIFY2(near(counts.first(), end), qPrintable(QStringLiteral("front %1, expected about %2").arg(counts.first()).arg(end)));
-    QVERIFY2(near(counts.last(), end), qPrintable(QStringLiteral("back %1, expected about %2").arg(counts.last()).arg(end)));
+    QVERIFY2(near(counts.first(), end),
+             qPrintable(QStringLiteral("front %1, expected about %2").arg(counts.first()).arg(end)));
+    QVERIFY2(near(counts.last(), end),
+             qPrintable(QStringLiteral("back %1, expected about %2").arg(counts.last()).arg(end)));
     for (int p = 1; p < size - 1; ++p)
         QVERIFY2(near(counts.at(p), inner),
                  qPrintable(QStringLiteral("position %1: %2, expected about %3").arg(p).arg(counts.at(p)).arg(inner)));
 }
 
-void QueueOrderTest::roundHalfEven_data()
+void TestQueueOrder::roundHalfEven_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
@@ -364,14 +353,14 @@ void QueueOrderTest::roundHalfEven_data()
     QTest::newRow("-1.5") << -1.5 << -2;
 }
 
-void QueueOrderTest::roundHalfEven()
+void TestQueueOrder::roundHalfEven()
 {
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(game::roundHalfEven(value), expected);
 }
 
-void QueueOrderTest::selectionCaption_data()
+void TestQueueOrder::selectionCaption_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
@@ -382,12 +371,12 @@ void QueueOrderTest::selectionCaption_data()
     QTest::newRow("fixed") << int(game::Fixed) << QStringLiteral("Selection : Fixed");
 }
 
-void QueueOrderTest::selectionCaption()
+void TestQueueOrder::selectionCaption()
 {
     QFETCH(int, mode);
     QFETCH(QString, expected);
     QCOMPARE(game::selectionCaption(qint16(mode)), expected);
 }
 
-QTEST_GUILESS_MAIN(QueueOrderTest)
+QTEST_GUILESS_MAIN(TestQueueOrder)
 #include "tst_queue_order.moc"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-class SortedListTest : public QObject
+class TestSortedList : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private:
 // Texts added without a position, and the order they read back in: by
 // character code, blank before "." before digits before letters, with no
 // locale, a text before any longer text it begins.
-void SortedListTest::addOrderRows()
+void TestSortedList::addOrderRows()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("expected");
@@ -41,8 +41,7 @@ void SortedListTest::addOrderRows()
     } while (std::next_permutation(order.begin(), order.end()));
 
     QTest::newRow("10 before 9") << QStringList{"9", "10"} << QStringList{"10", "9"};
-    QTest::newRow("blank before digit: 1 5 before 10 3")
-        << QStringList{"10 3", "1 5"} << QStringList{"1 5", "10 3"};
+    QTest::newRow("blank before digit: 1 5 before 10 3") << QStringList{"10 3", "1 5"} << QStringList{"1 5", "10 3"};
     QTest::newRow("prefix first") << QStringList{"10", "1 5", "1"} << QStringList{"1", "1 5", "10"};
     QTest::newRow("key figures 0, 0.5, 1")
         << QStringList{"1 3", "0.5 12", "0 7"} << QStringList{"0 7", "0.5 12", "1 3"};
@@ -55,7 +54,7 @@ void SortedListTest::addOrderRows()
     QTest::newRow("equal texts both kept") << QStringList{"3", "12", "3"} << QStringList{"12", "3", "3"};
 }
 
-void SortedListTest::insertSortedOrder()
+void TestSortedList::insertSortedOrder()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, expected);
@@ -66,7 +65,7 @@ void SortedListTest::insertSortedOrder()
     QCOMPARE(list, expected);
 }
 
-void SortedListTest::listBoxSortedOrder()
+void TestSortedList::listBoxSortedOrder()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, expected);
@@ -81,7 +80,7 @@ void SortedListTest::listBoxSortedOrder()
 
 // The queue's sentinel goes in front of sorted indexes by an explicit position
 // and must stay there.
-void SortedListTest::insertAtPositionNeverSorts_data()
+void TestSortedList::insertAtPositionNeverSorts_data()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<int>("position");
@@ -90,15 +89,14 @@ void SortedListTest::insertAtPositionNeverSorts_data()
 
     QTest::newRow("sentinel in front") << QStringList{"2", "10"} << 0 << QStringLiteral("ZERO")
                                        << QStringList{"ZERO", "10", "2"};
-    QTest::newRow("small text at the end") << QStringList{"1 3", "0 7"} << 2 << QStringLiteral("0")
-                                           << QStringList{"0 7", "1 3", "0"};
-    QTest::newRow("out of order in the middle") << QStringList{"a", "b", "c"} << 1 << QStringLiteral("z")
-                                                << QStringList{"a", "z", "b", "c"};
-    QTest::newRow("into an empty list") << QStringList{} << 0 << QStringLiteral("ZERO")
-                                        << QStringList{"ZERO"};
+    QTest::newRow("small text at the end")
+        << QStringList{"1 3", "0 7"} << 2 << QStringLiteral("0") << QStringList{"0 7", "1 3", "0"};
+    QTest::newRow("out of order in the middle")
+        << QStringList{"a", "b", "c"} << 1 << QStringLiteral("z") << QStringList{"a", "z", "b", "c"};
+    QTest::newRow("into an empty list") << QStringList{} << 0 << QStringLiteral("ZERO") << QStringList{"ZERO"};
 }
 
-void SortedListTest::insertAtPositionNeverSorts()
+void TestSortedList::insertAtPositionNeverSorts()
 {
     QFETCH(QStringList, added);
     QFETCH(int, position);
@@ -115,7 +113,7 @@ void SortedListTest::insertAtPositionNeverSorts()
 }
 
 // The queue build turns each sorted key into its index in place.
-void SortedListTest::replacingKeepsPosition()
+void TestSortedList::replacingKeepsPosition()
 {
     ListBox box;
     box.setSorted(true);
@@ -126,7 +124,7 @@ void SortedListTest::replacingKeepsPosition()
     QCOMPARE(box.items(), (QStringList{"7", "12", "3"}));
 }
 
-void SortedListTest::unsortedListAppends()
+void TestSortedList::unsortedListAppends()
 {
     ListBox box;
     for (const QString &text : {QStringLiteral("ka"), QStringLiteral("a"), QStringLiteral("ZERO")})
@@ -134,7 +132,7 @@ void SortedListTest::unsortedListAppends()
     QCOMPARE(box.items(), (QStringList{"ka", "a", "ZERO"}));
 }
 
-void SortedListTest::listIndexWithoutSelection()
+void TestSortedList::listIndexWithoutSelection()
 {
     ListBox box;
     QCOMPARE(box.listIndex(), -1);
@@ -147,5 +145,5 @@ void SortedListTest::listIndexWithoutSelection()
     QCOMPARE(box.listIndex(), -1);
 }
 
-QTEST_MAIN(SortedListTest)
+QTEST_MAIN(TestSortedList)
 #include "tst_sorted_list.moc"

@@ -12,7 +12,7 @@ const QColor Green(0, 255, 0);
 
 } // namespace
 
-class StatusAndLabelTest : public QObject
+class TestStatusAndLabel : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private Q_SLOTS:
     void negativeCountsFromEditedFile();
 };
 
-void StatusAndLabelTest::statusLine_data()
+void TestStatusAndLabel::statusLine_data()
 {
     QTest::addColumn<int>("itemsLeft");
     QTest::addColumn<int>("onScreen");
@@ -35,13 +35,12 @@ void StatusAndLabelTest::statusLine_data()
 
     QTest::newRow("mid game") << 12 << 5 << QStringLiteral(" Items left :  12   [ On screen :  5 ]");
     QTest::newRow("last tile on the board") << 1 << 1 << QStringLiteral(" Items left :  1   [ On screen :  1 ]");
-    QTest::newRow("board empty, tiles queued")
-        << 124 << 0 << QStringLiteral(" Items left :  124   [ On screen :  0 ]");
+    QTest::newRow("board empty, tiles queued") << 124 << 0 << QStringLiteral(" Items left :  124   [ On screen :  0 ]");
     QTest::newRow("nothing left") << 0 << 0 << QStringLiteral(" All clear !  Game complete !");
     QTest::newRow("below zero") << -1 << 0 << QStringLiteral(" All clear !  Game complete !");
 }
 
-void StatusAndLabelTest::statusLine()
+void TestStatusAndLabel::statusLine()
 {
     QFETCH(int, itemsLeft);
     QFETCH(int, onScreen);
@@ -49,7 +48,7 @@ void StatusAndLabelTest::statusLine()
     QCOMPARE(game::statusLine(itemsLeft, onScreen), expected);
 }
 
-void StatusAndLabelTest::liveStatsCaption_data()
+void TestStatusAndLabel::liveStatsCaption_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("expected");
@@ -58,7 +57,7 @@ void StatusAndLabelTest::liveStatsCaption_data()
     QTest::newRow("off") << false << QStringLiteral("Live Stats OFF");
 }
 
-void StatusAndLabelTest::liveStatsCaption()
+void TestStatusAndLabel::liveStatsCaption()
 {
     QFETCH(bool, on);
     QFETCH(QString, expected);
@@ -68,7 +67,7 @@ void StatusAndLabelTest::liveStatsCaption()
 // Each record gives three rows: the hidden display fills the label as the
 // percentage does, the fraction display writes R/T; the colour never depends
 // on the display.
-void StatusAndLabelTest::statsCaption_data()
+void TestStatusAndLabel::statsCaption_data()
 {
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("wrong");
@@ -76,8 +75,7 @@ void StatusAndLabelTest::statsCaption_data()
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QColor>("expectedColor");
 
-    const auto record = [](int r, int w, const QString &percentage, const QString &fraction,
-                           const QColor &color) {
+    const auto record = [](int r, int w, const QString &percentage, const QString &fraction, const QColor &color) {
         const QByteArray name = QByteArray::number(r) + " of " + QByteArray::number(r + w);
         QTest::newRow(name + ", percentage") << r << w << int(stats::ShowPercentage) << percentage << color;
         QTest::newRow(name + ", hidden") << r << w << int(stats::Hidden) << percentage << color;
@@ -118,7 +116,7 @@ void StatusAndLabelTest::statsCaption_data()
     record(0, 32767, QStringLiteral(" 0%"), QStringLiteral(" 0/32767"), Red);
 }
 
-void StatusAndLabelTest::statsCaption()
+void TestStatusAndLabel::statsCaption()
 {
     QFETCH(int, right);
     QFETCH(int, wrong);
@@ -133,7 +131,7 @@ void StatusAndLabelTest::statsCaption()
 
 // A hand-edited statistics file can hold negative counts; the label must still
 // get some caption in one of its three colours.
-void StatusAndLabelTest::negativeCountsFromEditedFile_data()
+void TestStatusAndLabel::negativeCountsFromEditedFile_data()
 {
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("wrong");
@@ -145,7 +143,7 @@ void StatusAndLabelTest::negativeCountsFromEditedFile_data()
     QTest::newRow("limits opposed") << -32768 << 32767;
 }
 
-void StatusAndLabelTest::negativeCountsFromEditedFile()
+void TestStatusAndLabel::negativeCountsFromEditedFile()
 {
     QFETCH(int, right);
     QFETCH(int, wrong);
@@ -158,5 +156,5 @@ void StatusAndLabelTest::negativeCountsFromEditedFile()
     }
 }
 
-QTEST_GUILESS_MAIN(StatusAndLabelTest)
+QTEST_GUILESS_MAIN(TestStatusAndLabel)
 #include "tst_status_and_label.moc"

@@ -43,7 +43,8 @@ private Q_SLOTS:
         QStringList bar;
         for (QAction *a : w.menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, (QStringList{"Hiragana", "Katakana", "Selection : Random", "Kana Stats", "Live Stats OFF", "Credits"}));
+        QCOMPARE(bar, (QStringList{"Hiragana", "Katakana", "Selection : Random", "Kana Stats", "Live Stats OFF",
+                                   "Credits"}));
         QStringList select;
         for (QAction *a : w.KanaSelect->actions())
             select << a->text();
@@ -67,7 +68,7 @@ private Q_SLOTS:
 
     void backgroundIsOneOfSevenColours()
     {
-        const QList<QColor> seven{QColor(0, 0, 64),   QColor(0, 64, 0),    QColor(64, 0, 0),    QColor(64, 0, 64),
+        const QList<QColor> seven{QColor(0, 0, 64),   QColor(0, 64, 0),    QColor(64, 0, 0),   QColor(64, 0, 64),
                                   QColor(64, 64, 64), QColor(128, 64, 64), QColor(128, 128, 0)};
         QSet<QRgb> seen;
         FormFixture f;
@@ -79,11 +80,15 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 7);
     }
 
+    // Nothing the window queues while it is first shown starts the clock:
+    // once the event loop has come round to a later call, it is still off.
     void timerNeverTicksBeforeAGame()
     {
         FormFixture f;
         QVERIFY(f.showAndWait());
-        QTest::qWait(50);
+        bool loopCameRound = false;
+        QTimer::singleShot(0, f.form.get(), [&loopCameRound] { loopCameRound = true; });
+        QTRY_VERIFY(loopCameRound);
         QVERIFY(!f.form->Timer1->isActive());
     }
 

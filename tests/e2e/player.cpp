@@ -13,646 +13,42 @@
 // the caller can check the statistics files the game leaves behind. Pictures
 // of the game in progress go to DIR. Exits 0 when the game behaved, 1 when it
 // did not, 2 on misuse.
+//
+// This file is the script; screen_reader reads the pictures of the window and
+// x11_session takes them and sends the input.
+#include "app/form_constants.h"
+#include "common.h"
+#include "screen_reader.h"
+#include "x11_session.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QRect>
-#include <QRegion>
 #include <QTextStream>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <random>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-// Xlib's macros (Bool, Status, None) break Qt's headers: Xlib comes last.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+using namespace e2e;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// What the game draws, in logical pixels and RGB.
-constexpr int ClientWidth = 792;
-constexpr int ClientHeight = 544;
-constexpr int FrameWidth = 10;
-constexpr int ListWidth = 169;
-constexpr int ListHeight = 233;
-constexpr int ListRows = 3;
-constexpr double TickSeconds = 9.999;
-constexpr QRgb White = 0xffffffu;
-constexpr QRgb FrameBlue = 0x000080u;
-constexpr QRgb FrameGreen = 0x008000u;
-constexpr QRgb FrameRed = 0x800000u;
-constexpr std::array<QRgb, 7> Backgrounds = {0x000040u, 0x004000u, 0x400000u, 0x400040u,
-                                             0x404040u, 0x804040u, 0x808000u};
-constexpr int KatakanaTiles = 124;
+constexpr double TickSeconds = form::TickMs / 1000.0;
 
 // Longer than the usual double-click interval of 400 ms, so two separate
 // clicks are never taken for one double-click.
 constexpr double ClickGapSeconds = 0.45;
 
-struct Failure : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-const Clock::time_point programStart = Clock::now();
-
-void say(const std::string &text)
-{
-    std::printf("[%7.3f] %s\n", secondsSince(programStart), text.c_str());
-    std::fflush(stdout);
-}
-
-std::string formatted(const char *pattern, auto... values)
-{
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, values...);
-    return buffer;
-}
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-QRgb rgb(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xffffffu;
-}
-
-int ignoreErrors(Display *, XErrorEvent *)
-{
-    // A window may vanish between listing and inspecting it.
-    return 0;
-}
-
-struct Tile
-{
-    int index = 0;
-    QRect rect; // client coordinates
-};
-
-class Pictures
-{
-public:
-    explicit Pictures(const QString &folder)
-    {
-        for (int index = 1; index <= KatakanaTiles; ++index) {
-            const QString path =
-                QDir(folder).filePath(QStringLiteral("kata-%1.gif").arg(index, 3, 10, QLatin1Char('0')));
-            QImage picture(path);
-            if (picture.isNull())
-                throw Failure("cannot read " + path.toStdString());
-            picture = picture.convertToFormat(QImage::Format_RGB32);
-            m_bySize[{picture.width(), picture.height()}].push_back({index, picture});
-        }
-        for (const auto &entry : m_bySize)
-            m_sizes.emplace_back(entry.first.first, entry.first.second);
-    }
-
-    // The tile whose picture shows exactly at `rect` of the screen, or 0.
-    int identify(const QImage &screen, const QRect &rect) const
-    {
-        const auto found = m_bySize.find({rect.width(), rect.height()});
-        if (found == m_bySize.end())
-            return 0;
-        for (const auto &[index, picture] : found->second) {
-            if (matches(screen, rect.topLeft(), picture))
-                return index;
-        }
-        return 0;
-    }
-
-    const std::vector<QSize> &sizes() const { return m_sizes; }
-
-    bool shows(const QImage &screen, const Tile &tile) const
-    {
-        for (const auto &entry : m_bySize.at({tile.rect.width(), tile.rect.height()})) {
-            if (entry.first == tile.index)
-                return matches(screen, tile.rect.topLeft(), entry.second);
-        }
-        return false;
-    }
-
-private:
-    // A tile at rest is drawn at its picture's own size: the same pixels.
-    static bool matches(const QImage &screen, QPoint origin, const QImage &picture)
-    {
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (rgb(screen, origin.x() + x, origin.y() + y) != rgb(picture, x, y))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    std::map<std::pair<int, int>, std::vector<std::pair<int, QImage>>> m_bySize;
-    std::vector<QSize> m_sizes;
-};
-
-// Whole tiles on the screen: rectangles whose pixels are exactly a katakana
-// picture, so nothing lies on top of them and the window cuts nothing off.
-// Every picture has a white border; a tile that overlaps another still shows
-// at least one corner against something that is not white, so the search
-// tries each picture size at each such corner.
-std::vector<Tile> wholeTiles(const QImage &client, const Pictures &pictures)
-{
-    const int width = client.width();
-    const int height = client.height();
-    const auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
-    std::vector<char> white(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            white[at(x, y)] = rgb(client, x, y) == White;
-    }
-    const auto isWhite = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && white[at(x, y)]; };
-    // Lengths of the white runs that start at each pixel, rightwards and downwards.
-    std::vector<int> right(white.size()), down(white.size());
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = width - 1; x >= 0; --x) {
-            if (!white[at(x, y)])
-                continue;
-            right[at(x, y)] = 1 + (x + 1 < width ? right[at(x + 1, y)] : 0);
-            down[at(x, y)] = 1 + (y + 1 < height ? down[at(x, y + 1)] : 0);
-        }
-    }
-    const auto borderIsWhite = [&](const QRect &r) {
-        return r.left() >= 0 && r.top() >= 0 && r.right() < width && r.bottom() < height &&
-               right[at(r.left(), r.top())] >= r.width() && right[at(r.left(), r.bottom())] >= r.width() &&
-               down[at(r.left(), r.top())] >= r.height() && down[at(r.right(), r.top())] >= r.height();
-    };
-
-    std::vector<Tile> tiles;
-    const auto consider = [&](const QRect &rect) {
-        for (const Tile &tile : tiles) {
-            if (tile.rect == rect)
-                return;
-        }
-        if (!borderIsWhite(rect))
-            return;
-        if (const int index = pictures.identify(client, rect))
-            tiles.push_back({index, rect});
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!white[at(x, y)])
-                continue;
-            const bool openLeft = !isWhite(x - 1, y), openRight = !isWhite(x + 1, y);
-            const bool openUp = !isWhite(x, y - 1), openDown = !isWhite(x, y + 1);
-            if (!((openLeft || openRight) && (openUp || openDown)))
-                continue;
-            for (const QSize &size : pictures.sizes()) {
-                const int w = size.width(), h = size.height();
-                if (openLeft && openUp)
-                    consider(QRect(x, y, w, h));
-                if (openRight && openUp)
-                    consider(QRect(x - w + 1, y, w, h));
-                if (openLeft && openDown)
-                    consider(QRect(x, y - h + 1, w, h));
-                if (openRight && openDown)
-                    consider(QRect(x - w + 1, y - h + 1, w, h));
-            }
-        }
-    }
-    return tiles;
-}
-
-// A point well inside the tile's glyph, as near its middle as can be: no
-// other tile can cover it and still leave the tile looking whole.
-QPoint inkNearMiddle(const QImage &client, const QRect &tile)
-{
-    const QPoint middle = tile.center();
-    QPoint best = middle;
-    int bestDistance = -1;
-    for (int y = tile.top() + 1; y < tile.bottom(); ++y) {
-        for (int x = tile.left() + 1; x < tile.right(); ++x) {
-            bool solid = true;
-            for (int dy = -1; dy <= 1 && solid; ++dy) {
-                for (int dx = -1; dx <= 1 && solid; ++dx)
-                    solid = qGray(rgb(client, x + dx, y + dy)) < 64;
-            }
-            const int distance = (x - middle.x()) * (x - middle.x()) + (y - middle.y()) * (y - middle.y());
-            if (solid && (bestDistance < 0 || distance < bestDistance)) {
-                best = QPoint(x, y);
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
-}
-
-struct Counts
-{
-    int total = 0;
-    int matching = 0;
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-};
-
-// The left, top and right sides of the frame around `tile`. The bottom side
-// is left out: the statistics label sits on it.
-Counts frameSides(const QImage &client, const QRect &tile, QRgb expected)
-{
-    const QRect outer = tile.adjusted(-FrameWidth, -FrameWidth, FrameWidth, FrameWidth);
-    const std::array<QRect, 3> sides = {QRect(outer.left(), outer.top(), FrameWidth, outer.height() - FrameWidth),
-                                        QRect(outer.left(), outer.top(), outer.width(), FrameWidth),
-                                        QRect(tile.right() + 1, outer.top(), FrameWidth, outer.height() - FrameWidth)};
-    Counts counts;
-    QRegion seenOnce;
-    for (const QRect &side : sides)
-        seenOnce += side.intersected(client.rect());
-    for (const QRect &part : seenOnce) {
-        // Stay one pixel clear of the edges, where rounding to pixels may differ.
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            for (int x = part.left(); x <= part.right(); ++x) {
-                const bool edge = x == outer.left() || x == outer.right() || y == outer.top() || x == tile.left() - 1 ||
-                                  x == tile.right() + 1 || y == tile.top() - 1;
-                if (edge)
-                    continue;
-                const QRgb c = rgb(client, x, y);
-                ++counts.total;
-                counts.matching += c == expected;
-                counts.red += c == FrameRed;
-                counts.green += c == FrameGreen;
-                counts.blue += c == FrameBlue;
-            }
-        }
-    }
-    return counts;
-}
-
-QRect listRect(const Tile &tile)
-{
-    return QRect(tile.rect.right() + 1 + FrameWidth, tile.rect.top() - FrameWidth, ListWidth, ListHeight);
-}
-
-double share(const QImage &client, const QRect &area, QRgb colour)
-{
-    const QRect inside = area.intersected(client.rect());
-    if (inside.isEmpty())
-        return 0.0;
-    int count = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += rgb(client, x, y) == colour;
-    }
-    return double(count) / double(inside.width() * inside.height());
-}
-
-const char *colourName(QRgb colour)
-{
-    switch (colour) {
-    case FrameBlue:
-        return "blue";
-    case FrameGreen:
-        return "green";
-    case FrameRed:
-        return "red";
-    default:
-        return "?";
-    }
-}
-
-class Session
-{
-public:
-    Session(const QString &shots)
-        : m_shots(shots)
-    {
-        m_display = XOpenDisplay(nullptr);
-        if (m_display == nullptr)
-            throw Failure(std::string("cannot open display ") + XDisplayName(nullptr));
-        XSetErrorHandler(ignoreErrors);
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
-            throw Failure("the X server has no XTEST extension");
-        m_root = DefaultRootWindow(m_display);
-        m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        m_delete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
-        m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
-        m_netName = XInternAtom(m_display, "_NET_WM_NAME", False);
-        m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
-        // Ping replies are sent to the root window for the window manager;
-        // this mask is one of the two they are sent with.
-        XSelectInput(m_display, m_root, StructureNotifyMask);
-    }
-    ~Session() { XCloseDisplay(m_display); }
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
-
-    void findWindow(const char *title, double timeout)
-    {
-        const auto start = Clock::now();
-        while ((m_window = lookFor(title)) == None) {
-            if (secondsSince(start) > timeout)
-                throw Failure(formatted("no window titled '%s' appeared within %g s", title, timeout));
-            pause(0.05);
-        }
-        XWindowAttributes attributes;
-        XGetWindowAttributes(m_display, m_window, &attributes);
-        Window child = None;
-        int x = 0, y = 0;
-        XTranslateCoordinates(m_display, m_window, m_root, 0, 0, &x, &y, &child);
-        m_outer = QRect(x, y, attributes.width, attributes.height);
-        say(formatted("window 0x%lx at %d,%d, %dx%d", m_window, x, y, attributes.width, attributes.height));
-        // With no window manager running nobody gives the window the keyboard;
-        // do as one would when the window is first shown.
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-        XSync(m_display, False);
-    }
-
-    // Returns once the game has handled every event sent so far and is back
-    // in its event loop: it answers a ping only from there, and never while
-    // an animation holds it. A reply can leave before the input that came
-    // with the ping has been handled, so several rounds are made.
-    void waitIdle(double timeout = 60.0)
-    {
-        for (int round = 0; round < 3; ++round) {
-            if (!ping(timeout))
-                throw Failure(formatted("the game did not answer a ping within %g s", timeout));
-        }
-    }
-
-    // A WM_PROTOCOLS message, as a window manager sends it.
-    void sendProtocol(Atom protocol, long data1, long data2)
-    {
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = m_protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(protocol);
-        event.xclient.data.l[1] = data1;
-        event.xclient.data.l[2] = data2;
-        XSendEvent(m_display, m_window, False, NoEventMask, &event);
-    }
-
-    // Pings once; false when no reply came within `timeout` seconds.
-    bool ping(double timeout)
-    {
-        const long id = ++m_pingId;
-        sendProtocol(m_ping, id, long(m_window));
-        XFlush(m_display);
-        const auto start = Clock::now();
-        while (secondsSince(start) < timeout) {
-            while (XPending(m_display)) {
-                XEvent reply;
-                XNextEvent(m_display, &reply);
-                if (reply.type == ClientMessage && reply.xclient.window == m_root &&
-                    reply.xclient.message_type == m_protocols && Atom(reply.xclient.data.l[0]) == m_ping &&
-                    reply.xclient.data.l[1] == id)
-                    return true;
-            }
-            pause(0.002);
-        }
-        return false;
-    }
-
-    // The whole window, menu bar included.
-    QImage grabWindow()
-    {
-        XImage *image = XGetImage(m_display, m_root, m_outer.x(), m_outer.y(), m_outer.width(), m_outer.height(),
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr)
-            throw Failure("XGetImage failed");
-        QImage out(m_outer.size(), QImage::Format_RGB32);
-        const int redShift = shiftOf(image->red_mask);
-        const int greenShift = shiftOf(image->green_mask);
-        const int blueShift = shiftOf(image->blue_mask);
-        for (int y = 0; y < out.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                line[x] = qRgb(int((p & image->red_mask) >> redShift), int((p & image->green_mask) >> greenShift),
-                               int((p & image->blue_mask) >> blueShift));
-            }
-        }
-        XDestroyImage(image);
-        return out;
-    }
-
-    QImage grabClient() { return grabWindow().copy(m_client); }
-
-    // Grabs until two grabs in a row agree, so no repaint is half done.
-    QImage grabSteady()
-    {
-        QImage last = grabClient();
-        for (int tries = 0; tries < 100; ++tries) {
-            pause(0.05);
-            QImage next = grabClient();
-            if (next == last)
-                return next;
-            last = std::move(next);
-        }
-        return last;
-    }
-
-    // Before a game the client area is one plain colour: it starts at the
-    // topmost row of the colour found in the window's bottom right corner.
-    void findClientArea(const QImage &window)
-    {
-        const int x = window.width() - 1;
-        const QRgb plain = rgb(window, x, window.height() - 1);
-        int top = window.height() - 1;
-        while (top > 0 && rgb(window, x, top - 1) == plain)
-            --top;
-        m_menuHeight = top;
-        m_client = QRect(0, top, window.width(), window.height() - top);
-    }
-
-    // The captions on the menu bar, left to right, as spans of columns that
-    // hold text, split where the gap is wider than a word space.
-    std::vector<std::pair<int, int>> menuCaptions(const QImage &window) const
-    {
-        const QRgb bar = rgb(window, window.width() - 1, 0);
-        auto ink = [&](int x) {
-            for (int y = 0; y < m_menuHeight; ++y) {
-                const QRgb c = rgb(window, x, y);
-                if (std::abs(qGray(c) - qGray(bar)) > 40)
-                    return true;
-            }
-            return false;
-        };
-        std::vector<std::pair<int, int>> spans;
-        constexpr int WordGap = 9;
-        int gap = WordGap + 1;
-        for (int x = 0; x < window.width(); ++x) {
-            if (!ink(x)) {
-                ++gap;
-                continue;
-            }
-            if (gap > WordGap || spans.empty())
-                spans.push_back({x, x});
-            spans.back().second = x;
-            gap = 0;
-        }
-        return spans;
-    }
-
-    void click(QPoint clientPoint, int clicks = 1)
-    {
-        const QPoint p = m_outer.topLeft() + m_client.topLeft() + clientPoint;
-        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), p.x(), p.y(), CurrentTime);
-        for (int i = 0; i < clicks; ++i) {
-            XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        }
-        XFlush(m_display);
-    }
-
-    void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
-
-    void pressSpace()
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, XK_space);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        XFlush(m_display);
-    }
-
-    void close()
-    {
-        sendProtocol(m_delete, CurrentTime, 0);
-        XSync(m_display, False);
-    }
-
-    std::string title()
-    {
-        std::string text;
-        char *name = nullptr;
-        if (XFetchName(m_display, m_window, &name) && name != nullptr) {
-            text = name;
-            XFree(name);
-        }
-        return text;
-    }
-
-    void save(const QImage &image, const QString &name) const { image.save(QDir(m_shots).filePath(name), "PNG"); }
-
-    QSize clientSize() const { return m_client.size(); }
-    int menuHeight() const { return m_menuHeight; }
-
-private:
-    static int shiftOf(unsigned long mask)
-    {
-        int shift = 0;
-        while (mask != 0 && (mask & 1u) == 0) {
-            mask >>= 1;
-            ++shift;
-        }
-        return shift;
-    }
-
-    bool titleIs(Window window, const char *title)
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        bool match = false;
-        if (XGetWindowProperty(m_display, window, m_netName, 0, 1024, False, m_utf8, &type, &format, &count, &after,
-                               &data) == Success &&
-            data != nullptr && type == m_utf8 && format == 8)
-            match = std::strlen(title) == count && std::memcmp(data, title, count) == 0;
-        if (data != nullptr)
-            XFree(data);
-        return match;
-    }
-
-    // A shown top-level window with that title; with no window manager the
-    // game's window is a direct child of the root.
-    Window lookFor(const char *title)
-    {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned int count = 0;
-        Window found = None;
-        if (!XQueryTree(m_display, m_root, &root, &parent, &children, &count))
-            return None;
-        for (unsigned int i = 0; i < count && found == None; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                !attributes.override_redirect && titleIs(children[i], title))
-                found = children[i];
-        }
-        if (children != nullptr)
-            XFree(children);
-        return found;
-    }
-
-    Display *m_display = nullptr;
-    Window m_root = None;
-    Window m_window = None;
-    Atom m_protocols = None, m_delete = None, m_ping = None, m_netName = None, m_utf8 = None;
-    long m_pingId = 0;
-    QRect m_outer;
-    QRect m_client;
-    int m_menuHeight = 0;
-    QString m_shots;
-};
-
-QRgb commonest(const QImage &image)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2)
-            ++counts[rgb(image, x, y)];
-    }
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto &a, const auto &b) { return a.second < b.second; })
-        ->first;
-}
-
-bool isBackground(QRgb colour)
-{
-    return std::find(Backgrounds.begin(), Backgrounds.end(), colour) != Backgrounds.end();
-}
-
-int differingPixels(const QImage &a, const QImage &b, QRect *box = nullptr)
-{
-    int count = 0;
-    QRect bounds;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (rgb(a, x, y) != rgb(b, x, y)) {
-                ++count;
-                bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    if (box != nullptr)
-        *box = bounds;
-    return count;
-}
-
 class Player
 {
 public:
-    Player(Session &session, const Pictures &pictures, unsigned seed)
+    Player(X11Session &session, const Pictures &pictures, const QString &shots, unsigned seed)
         : m_x(session)
         , m_pictures(pictures)
+        , m_shots(shots)
         , m_random(seed)
     {
     }
@@ -663,23 +59,25 @@ public:
         QImage window;
         std::vector<std::pair<int, int>> captions;
         QRgb background = 0;
+        int menuHeight = 0;
         const auto start = Clock::now();
         for (bool ready = false; !ready;) {
             m_x.waitIdle();
             window = m_x.grabWindow();
-            m_x.findClientArea(window);
-            const QImage client = window.copy(QRect(QPoint(0, m_x.menuHeight()), m_x.clientSize()));
+            menuHeight = menuBarHeight(window);
+            m_x.setClientArea(QRect(0, menuHeight, window.width(), window.height() - menuHeight));
+            const QImage client = window.copy(m_x.clientArea());
             background = commonest(client);
-            captions = m_x.menuCaptions(window);
-            ready = m_x.clientSize() == QSize(ClientWidth, ClientHeight) && isBackground(background) &&
+            captions = menuCaptions(window, menuHeight);
+            ready = m_x.clientArea().size() == form::ClientSize && isBackground(background) &&
                     share(client, client.rect(), background) == 1.0 && captions.size() == 6;
             if (!ready && secondsSince(start) > 10.0) {
-                m_x.save(window, QStringLiteral("before-game.png"));
+                save(window, QStringLiteral("before-game.png"));
                 throw Failure(formatted("before a game the window should be a %dx%d area plain in "
                                         "one of the seven colours under a menu bar of six captions; "
                                         "it is %dx%d, mostly #%06x, with %zu captions "
                                         "(before-game.png)",
-                                        ClientWidth, ClientHeight, m_x.clientSize().width(), m_x.clientSize().height(),
+                                        ClientWidth, ClientHeight, m_x.clientArea().width(), m_x.clientArea().height(),
                                         background, captions.size()));
             }
             if (!ready)
@@ -691,7 +89,7 @@ public:
         say(formatted("window plain #%06x; menu captions at x =", background) + list);
         // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits
         const int katakanaX = (captions[1].first + captions[1].second) / 2;
-        m_x.clickWindow(QPoint(katakanaX, m_x.menuHeight() / 2));
+        m_x.clickWindow(QPoint(katakanaX, menuHeight / 2));
 
         // The start holds the game for a few seconds while the five tiles open.
         m_x.waitIdle();
@@ -706,7 +104,7 @@ public:
                       secondsSince(searchStart)));
         if (share(game, game.rect(), White) == 0.0)
             throw Failure("no tile showed after the Katakana command");
-        m_x.save(game, QStringLiteral("started.png"));
+        save(game, QStringLiteral("started.png"));
     }
 
     void answerUntilBothKinds(int rightWanted, int wrongWanted, int attemptCap)
@@ -727,7 +125,7 @@ public:
     {
         keepClearOfTick(3.0);
         const QImage before = m_x.grabSteady();
-        m_x.pressSpace();
+        m_x.pressKey(Qt::Key_Space);
         m_x.waitIdle();
         const QImage after = m_x.grabSteady();
         QRect box;
@@ -735,9 +133,10 @@ public:
         say(formatted("space bar: %d pixels changed within %dx%d at %d,%d", changed, box.width(), box.height(), box.x(),
                       box.y()));
         // One new tile and nothing else: a change no larger than the largest tile.
-        if (changed < 20 || box.width() > 202 || box.height() > 119) {
-            m_x.save(before, QStringLiteral("space-before.png"));
-            m_x.save(after, QStringLiteral("space-after.png"));
+        const QSize largest = m_pictures.largest();
+        if (changed < 20 || box.width() > largest.width() || box.height() > largest.height()) {
+            save(before, QStringLiteral("space-before.png"));
+            save(after, QStringLiteral("space-after.png"));
             throw Failure("the space bar did not bring exactly one new tile");
         }
     }
@@ -806,11 +205,6 @@ private:
         return QPoint(std::min(list.left() + ListWidth / 3, ClientWidth - 4), rowMiddle(list, row));
     }
 
-    static int rowMiddle(const QRect &list, int row)
-    {
-        return list.top() + (2 * row + 1) * ListHeight / (2 * ListRows);
-    }
-
     // False when no tile could be answered and the player waited for more.
     bool answerOnce(int attempt)
     {
@@ -825,7 +219,7 @@ private:
         }
         if (usable.empty()) {
             say("no whole tile with room for its readings; feeding one");
-            m_x.pressSpace();
+            m_x.pressKey(Qt::Key_Space);
             m_x.waitIdle();
             if (m_x.grabSteady() == screen)
                 keepClearOfTick(TickSeconds);
@@ -845,14 +239,14 @@ private:
         for (const QRgb colour : {FrameBlue, FrameGreen, FrameRed}) {
             const int count = colour == FrameBlue ? picked.blue : colour == FrameGreen ? picked.green : picked.red;
             if (colour != m_frameColour && count >= picked.total * 9 / 10) {
-                m_x.save(screen, QStringLiteral("wrong-frame.png"));
+                save(screen, QStringLiteral("wrong-frame.png"));
                 throw Failure(formatted("the picked tile is framed in %s, not in the %s of the "
                                         "latest answer",
                                         colourName(colour), colourName(m_frameColour)));
             }
         }
         if (picked.matching < picked.total * 9 / 10) {
-            m_x.save(screen, QStringLiteral("pick-failed.png"));
+            save(screen, QStringLiteral("pick-failed.png"));
             say(formatted("  no %s frame after the click (%d of %d); trying again", colourName(m_frameColour),
                           picked.matching, picked.total));
             return true;
@@ -868,13 +262,13 @@ private:
         const double listShare = share(screen, list, m_frameColour);
         for (const QRgb colour : {FrameBlue, FrameGreen, FrameRed}) {
             if (colour != m_frameColour && share(screen, list, colour) >= 0.4) {
-                m_x.save(screen, QStringLiteral("wrong-list.png"));
+                save(screen, QStringLiteral("wrong-list.png"));
                 throw Failure(formatted("the list of readings is %s, not %s like the frame", colourName(colour),
                                         colourName(m_frameColour)));
             }
         }
         if (listShare < 0.4) {
-            m_x.save(screen, QStringLiteral("list-failed.png"));
+            save(screen, QStringLiteral("list-failed.png"));
             say(formatted("  no list of readings after the double-click (%.2f); trying again", listShare));
             return true;
         }
@@ -882,7 +276,7 @@ private:
         // as full a board as the game shows.
         const double board = share(screen, screen.rect(), White) + (screen.rect().contains(list) ? 1.0 : 0.0);
         if (board > m_showcaseBoard) {
-            m_x.save(m_x.grabWindow(), QStringLiteral("screenshot.png"));
+            save(m_x.grabWindow(), QStringLiteral("screenshot.png"));
             m_showcaseBoard = board;
         }
 
@@ -913,7 +307,7 @@ private:
                       : wrong ? "wrong"
                               : "unclear"));
         if (!right && !wrong) {
-            m_x.save(screen, QStringLiteral("unclear-answer.png"));
+            save(screen, QStringLiteral("unclear-answer.png"));
             throw Failure(formatted("after answering kata %d the screen shows neither a right nor "
                                     "a wrong answer (unclear-answer.png)",
                                     tile.index));
@@ -928,8 +322,11 @@ private:
         }
     }
 
-    Session &m_x;
+    void save(const QImage &image, const QString &name) const { image.save(QDir(m_shots).filePath(name), "PNG"); }
+
+    X11Session &m_x;
     const Pictures &m_pictures;
+    QString m_shots;
     std::mt19937 m_random;
     QRgb m_background = 0;
     QRgb m_frameColour = FrameBlue;
@@ -972,9 +369,9 @@ int main(int argc, char **argv)
 
     try {
         const Pictures katakana(pictures);
-        Session session(shots);
+        X11Session session;
         session.findWindow("Tirasol", timeout);
-        Player player(session, katakana, seed);
+        Player player(session, katakana, shots, seed);
         player.startKatakana();
         player.answerUntilBothKinds(2, 2, 40);
         player.writeAnswers(answers);

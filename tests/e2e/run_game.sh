@@ -16,60 +16,56 @@ if (($# != 5)); then
     echo "usage: $0 XVFB PROGRAM PLAYER PICTURES SCRATCH" >&2
     exit 2
 fi
-xvfb=$1 program=$(realpath "$2") player=$3 pictures=$4 scratch=$5
+xvfb=$1 program=$2 player=$3 pictures=$4 scratch=$5
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
+support="$(dirname "${BASH_SOURCE[0]}")/../support"
+# shellcheck source=tests/support/x_server.sh
+source "$support/x_server.sh"
+# shellcheck source=tests/support/stats_files.sh
+source "$support/stats_files.sh"
+
+# expect_answers START ANSWERS: the counts of START plus one per line of
+# ANSWERS ("INDEX right" or "INDEX wrong"), on the line of the tile answered.
+expect_answers() {
+    awk -v answers="$2" '
+        BEGIN {
+            while ((getline line < answers) > 0) {
+                split(line, field, " ")
+                if (field[2] == "right") right[field[1]]++
+                else wrong[field[1]]++
+            }
+        }
+        {
+            sub(/\r$/, "")
+            printf "%d %d\r\n", $1 + right[NR], $2 + wrong[NR]
+        }' "$1"
 }
-# shellcheck source=tests/xvfb/x_server.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../xvfb/x_server.sh"
 
 rm -rf "$scratch"
-mkdir -p "$scratch/play" "$scratch/expected" "$scratch/runtime" "$scratch/shots"
-chmod 700 "$scratch/runtime"
-
+mkdir -p "$scratch/play" "$scratch/expected" "$scratch/shots"
 # Counts from an earlier session, so the answers must be added to what was
 # read, not written in its place.
-write_stats() {
-    local file=$1 lines=$2 k
-    : >"$file"
-    for ((k = 1; k <= lines; ++k)); do
-        printf '%d %d\r\n' $(((k * 7) % 5)) $(((k * 3) % 4)) >>"$file"
-    done
-}
-write_stats "$scratch/play/hirastats.txt" 109
-write_stats "$scratch/play/katastats.txt" 124
+write_stats "$scratch/play/hirastats.txt" 109 small
+write_stats "$scratch/play/katastats.txt" 124 small
 cp "$scratch/play/hirastats.txt" "$scratch/expected/hirastats.txt"
 cp "$scratch/play/katastats.txt" "$scratch/katastats.start"
 
 start_x_server "$xvfb" "$scratch"
 # Tiles are recognised pixel for pixel, so nothing may scale the window.
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
-
-# The script's own limits stay below the test's TIMEOUT, so the trap always
-# removes the server and the game.
-(cd "$scratch/play" && exec timeout -k 10 210 "$program") >"$scratch/game.log" 2>&1 &
-game_pid=$!
+start_game "$scratch" "$program" 210
 
 started=$SECONDS
 player_status=0
 timeout -k 5 200 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
     --shots "$scratch/shots" --timeout 60 || player_status=$?
 echo "--- the player took $((SECONDS - started)) s"
-
 if ((player_status != 0)); then
     kill -TERM "$game_pid" 2>/dev/null || true
 fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-echo "--- the game's output"
-cat "$scratch/game.log"
-echo "---"
+wait_for_game "$scratch"
 ((player_status == 0)) || fail "the player failed (status $player_status); pictures in $scratch/shots"
-((status != 124 && status != 137)) || fail "the game did not end within 210 s"
-((status == 0)) || fail "the game exited with status $status"
+expect_clean_exit
 
 echo "--- answers (katakana index, outcome)"
 cat "$scratch/answers.txt"
@@ -77,27 +73,8 @@ rights=$(grep -c ' right$' "$scratch/answers.txt" || true)
 wrongs=$(grep -c ' wrong$' "$scratch/answers.txt" || true)
 ((rights >= 2 && wrongs >= 2)) || fail "only $rights right and $wrongs wrong answers were given"
 
-# The starting counts plus one per answer, on the line of the tile answered.
-awk -v answers="$scratch/answers.txt" '
-    BEGIN {
-        while ((getline line < answers) > 0) {
-            split(line, field, " ")
-            if (field[2] == "right") right[field[1]]++
-            else wrong[field[1]]++
-        }
-    }
-    {
-        sub(/\r$/, "")
-        printf "%d %d\r\n", $1 + right[NR], $2 + wrong[NR]
-    }' "$scratch/katastats.start" >"$scratch/expected/katastats.txt"
-
-actual=$(find "$scratch/play" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
-[[ $actual == "hirastats.txt katastats.txt " ]] ||
-    fail "the folder holds '$actual' instead of the two statistics files"
-for name in hirastats.txt katastats.txt; do
-    cmp "$scratch/expected/$name" "$scratch/play/$name" ||
-        fail "$name differs from what was expected (expected/ and play/ in $scratch)"
-done
+expect_answers "$scratch/katastats.start" "$scratch/answers.txt" >"$scratch/expected/katastats.txt"
+expect_stats_files "$scratch"
 
 if [[ -n ${TIRASOL_E2E_SCREENSHOT:-} ]]; then
     cp "$scratch/shots/screenshot.png" "$TIRASOL_E2E_SCREENSHOT"

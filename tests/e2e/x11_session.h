@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <memory>
+#include <string>
+
+class X11Display;
+
+namespace e2e {
+
+// The game's window on $DISPLAY, seen and driven as a person would: pictures
+// of the screen in, XTest mouse and keyboard events out. Xlib stays inside the
+// .cpp file, since its macros break Qt's headers.
+class X11Session
+{
+public:
+    // Throws Failure when the display cannot be opened or lacks XTEST.
+    X11Session();
+    ~X11Session();
+    X11Session(const X11Session &) = delete;
+    X11Session &operator=(const X11Session &) = delete;
+
+    // Waits for the window and gives it the keyboard, as a window manager
+    // would when it first shows; throws Failure after `timeout` seconds.
+    void findWindow(const char *title, double timeout);
+
+    // Returns once the game has handled every event sent so far and is back
+    // in its event loop: it answers a ping only from there, and never while
+    // an animation holds it. A reply can leave before the input that came
+    // with the ping has been handled, so several rounds are made.
+    void waitIdle(double timeout = 60.0);
+    // Pings once; false when no reply came within `timeout` seconds.
+    bool ping(double timeout);
+
+    // The whole window, menu bar included.
+    QImage grabWindow();
+    // The part of the window below the menu bar.
+    QImage grabClient();
+    // Grabs until two grabs in a row agree, so no repaint is half done.
+    QImage grabSteady();
+    void setClientArea(const QRect &windowRect) { m_client = windowRect; }
+    QRect clientArea() const { return m_client; }
+
+    // Clicks with the left button at a point of the client area, `clicks`
+    // times in a row; clickWindow takes a point of the whole window.
+    void click(QPoint clientPoint, int clicks = 1);
+    void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
+    // Presses and releases a key: printable Latin-1 keys and a few others.
+    void pressKey(Qt::Key key);
+
+    // Asks the window to close, as a window manager's close button does.
+    void close();
+    std::string title() const;
+
+private:
+    std::unique_ptr<X11Display> m_x;
+    // Xlib's Window and Atom.
+    unsigned long m_window = 0;
+    unsigned long m_ping = 0;
+    long m_pingId = 0;
+    QRect m_outer;
+    QRect m_client;
+};
+
+} // namespace e2e

@@ -1,0 +1,74 @@
+# shellcheck shell=bash
+# Sourced by the tests that run the game on an X server of their own.
+#   start_x_server XVFB SCRATCH   starts Xvfb and points DISPLAY and Qt at it
+#   start_game SCRATCH PROGRAM S  runs the game in SCRATCH/play for S seconds at most
+#   wait_for_game SCRATCH         waits for it, shows its output, sets game_status
+#   expect_clean_exit             the game ended by itself, with status 0
+#   fail MESSAGE                  prints MESSAGE and ends the test
+# Both processes are removed when the script exits, however it ends.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+xvfb_pid=
+game_pid=
+game_limit=
+game_status=
+cleanup() {
+    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
+
+start_x_server() {
+    local xvfb=$1 scratch=$2 i display
+    # The server picks a free display number itself and writes it once it
+    # accepts clients, so parallel tests never collide and nothing has to sleep.
+    "$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    for ((i = 0; i < 300; ++i)); do
+        [[ -s $scratch/display ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+        sleep 0.1
+    done
+    display=$(tr -d '[:space:]' <"$scratch/display")
+    [[ -n $display ]] || fail "Xvfb gave no display number"
+
+    mkdir -p "$scratch/runtime"
+    chmod 700 "$scratch/runtime"
+    export DISPLAY=":$display"
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR="$scratch/runtime"
+    # No session bus: Qt's connection attempt fails at once instead of launching one.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
+    unset WAYLAND_DISPLAY XAUTHORITY
+}
+
+# timeout passes a SIGTERM on to the game and ends a hung one; the callers keep
+# their limits below the test's TIMEOUT, so the trap always removes the server.
+start_game() {
+    local scratch=$1 program
+    program=$(realpath "$2")
+    game_limit=$3
+    (cd "$scratch/play" && exec timeout -k 10 "$game_limit" "$program") >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+}
+
+wait_for_game() {
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=
+    echo "--- the game's output"
+    cat "$1/game.log"
+    echo "---"
+}
+
+expect_clean_exit() {
+    ((game_status != 124 && game_status != 137)) || fail "the game did not end within $game_limit s"
+    ((game_status == 0)) || fail "the game exited with status $game_status"
+}
