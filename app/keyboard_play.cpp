@@ -1,7 +1,7 @@
 // Playing from the keyboard. Each key calls the handler that the matching
 // mouse action calls, in the same order, so a game played by keys draws the
 // same random numbers and counts the same answers as one played by the mouse.
-// These functions only read the game state; the handlers change it.
+// Nothing here changes a pick or a counter, or draws a number, by itself.
 
 #include "app/main_window.h"
 #include "app/tab_order.h"
