@@ -159,6 +159,7 @@ void Form1::routeEvents()
             [this](PaintedControl *control) { tileClicked(control, true); });
     connect(surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
+    routeKeys();
 }
 
 void Form1::tileClicked(PaintedControl *control, bool doubleClick)

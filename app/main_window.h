@@ -127,11 +127,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
     void createMenus();
     void routeEvents();
+    // Keyboard play (app/keyboard_play.cpp).
+    void routeKeys();
+    bool playKey(const QKeyEvent &event);
+    void pickNextTile(bool forward);
+    void moveChoice(bool down);
     void loadTiles();
     void startGame(bool hira);
     void chooseSelection(qint16 mode, QAction *item);

@@ -62,8 +62,11 @@ private Q_SLOTS:
         for (QAction *a : {w.RandomKanas, w.LeastUsedFirst, w.LeastKnownFirst, w.FixedList, w.HideStats, w.Percentage})
             QVERIFY2(!a->isChecked(), qPrintable(a->text()));
         QVERIFY(w.Fractions->isChecked());
+        // Only the two game commands have keys; the captions above do not show them.
+        QCOMPARE(w.Hiragana->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(w.Katakana->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
         for (QAction *a : w.menuBar()->actions())
-            QVERIFY(a->shortcut().isEmpty());
+            QVERIFY(a == w.Hiragana || a == w.Katakana || a->shortcut().isEmpty());
     }
 
     void backgroundIsOneOfSevenColours()

@@ -1,0 +1,114 @@
+// Playing from the keyboard. Each key calls the handler that the matching
+// mouse action calls, in the same order, so a game played by keys draws the
+// same random numbers and counts the same answers as one played by the mouse.
+// Nothing here changes a pick or a counter, or draws a number, by itself.
+
+#include "app/main_window.h"
+#include "app/tab_order.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <algorithm>
+
+void Form1::routeKeys()
+{
+    // The window and the list of readings both see the keys first: Qt would
+    // otherwise spend Tab on moving the focus, and the list its arrows and digits.
+    installEventFilter(this);
+    ChoicesList->installEventFilter(this);
+
+    Hiragana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    Katakana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    // Holding the keys down starts one game, not a game per repeat.
+    Hiragana->setAutoRepeat(false);
+    Katakana->setAutoRepeat(false);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == this || watched == ChoicesList))
+        return playKey(*static_cast<QKeyEvent *>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Returns whether the key was taken; any other key goes on as before, so the
+// space bar still feeds, or reaches the list when the list has the focus.
+bool Form1::playKey(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int key = event.key();
+    const bool listOpen = ChoicesList->isVisible();
+
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // Taken even on an empty board, so the focus never wanders to the list.
+        pickNextTile(key == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && listOpen) {
+        moveChoice(key == Qt::Key_Down);
+        return true;
+    }
+
+    const bool digit = key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!digit && !enter && key != Qt::Key_Escape)
+        return false;
+    // A held key answers, opens or closes once.
+    if (event.isAutoRepeat())
+        return true;
+
+    const qint16 pick = isHira() ? HiraPick : KataPick;
+    ImageControl *picked = activeTile(pick);
+    if (listOpen) {
+        if (key == Qt::Key_Escape) {
+            tileClicked(picked, false);
+        } else if (digit) {
+            const int row = key - Qt::Key_1;
+            if (row >= ChoicesList->listCount())
+                return true;
+            ChoicesList->setCurrentRow(row);
+            ChoicesList_DblClick();
+        } else if (ChoicesList->listIndex() >= 0) {
+            ChoicesList_DblClick();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (enter && pick > 0 && picked->visible()) {
+        // A double-click on a tile always comes after a click on it.
+        tileClicked(picked, false);
+        tileClicked(picked, true);
+        return true;
+    }
+    return false;
+}
+
+void Form1::pickNextTile(bool forward)
+{
+    const int last = isHira() ? kana::HiraCount : kana::KataCount;
+    QList<keyboard::TilePlace> shown;
+    for (int i = 1; i <= last; ++i) {
+        const ImageControl *tile = activeTile(qint16(i));
+        if (tile->visible())
+            shown.append({i, tile->left(), tile->top(), tile->width(), tile->height()});
+    }
+    const int next = keyboard::stepThrough(keyboard::tabOrder(shown), isHira() ? HiraPick : KataPick, forward);
+    if (next > 0)
+        tileClicked(activeTile(qint16(next)), false);
+}
+
+// Selects a reading as a press of the mouse on it does; nothing selected yet,
+// Down starts at the top and Up at the bottom.
+void Form1::moveChoice(bool down)
+{
+    const int rows = ChoicesList->listCount();
+    if (rows == 0)
+        return;
+    const int selected = ChoicesList->listIndex();
+    int row = down ? selected + 1 : selected - 1;
+    if (selected < 0)
+        row = down ? 0 : rows - 1;
+    ChoicesList->setCurrentRow(std::clamp(row, 0, rows - 1));
+}
