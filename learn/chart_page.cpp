@@ -62,7 +62,7 @@ qreal clampedSize(qreal wanted, qreal low, qreal high)
     return std::clamp(wanted, low, high);
 }
 
-// Shrinks the font until the text fits the width: a long record must not spill
+// Shrinks the font so the text fits the width: a long record must not spill
 // into the next cell.
 void drawFitted(QPainter &painter, const QRectF &rect, int flags, QFont font, const QString &text)
 {
@@ -325,7 +325,7 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
 
     const qreal padding = std::max(2.0, 0.05 * h);
     const QFont readingFont = pixelFont(font(), clampedSize(0.2 * h, 10, 26), true);
-    const QFont recordFont = pixelFont(font(), clampedSize(0.17 * h, 9, 20));
+    const QFont recordFont = pixelFont(font(), clampedSize(0.16 * h, 9, 20));
     const qreal readingHeight = QFontMetricsF(readingFont).height();
     const qreal recordHeight = QFontMetricsF(recordFont).height();
     const QRectF pictureArea(cell.left() + padding, cell.top() + padding, cell.width() - 2 * padding,
@@ -364,7 +364,7 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     }
     // The fraction at the left, the percentage at the right, shrunk together
     // when a long record needs it.
-    const QString both = record.fraction + QStringLiteral("  ") + record.percent;
+    const QString both = record.fraction + QLatin1Char(' ') + record.percent;
     QFont font = recordFont;
     const qreal width = QFontMetricsF(font).horizontalAdvance(both);
     if (width > recordRect.width())

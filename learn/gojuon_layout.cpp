@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <iterator>
+#include <set>
 
 namespace learn {
 
@@ -105,7 +106,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     for (int s = 0; s < specCount; ++s)
         occupant[s].resize(Sections[s].rows.size());
 
-    std::vector<GridPlace> specPlaces(std::max(tileCount, 1));
+    std::vector<GridPlace> specPlaces(catalogue.size());
     std::vector<int> unplaced;
     for (int index = 1; index < tileCount; ++index) {
         const QString reading = QString::fromLatin1(catalogue[index].reading);
@@ -136,13 +137,10 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     // Keep only the rows and sections the catalogue fills, numbering panels
     // without gaps in the order they are drawn.
     GojuonLayout layout;
-    layout.places.resize(std::max(tileCount, 1));
-    std::map<int, int> panelNumbers;
-    for (const SectionSpec &spec : Sections)
-        panelNumbers[spec.panel] = 0;
+    layout.places.resize(catalogue.size());
     std::vector<std::vector<int>> keptRow(specCount);
     std::vector<int> keptSection(specCount, -1);
-    std::map<int, bool> panelUsed;
+    std::set<int> usedPanels;
     for (int s = 0; s < specCount; ++s) {
         const SectionSpec &spec = Sections[s];
         ChartSection section{QString::fromLatin1(spec.title), spec.panel, labelsOf(spec.columns), {}};
@@ -157,14 +155,11 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
         if (section.rowLabels.isEmpty())
             continue;
         keptSection[s] = int(layout.sections.size());
-        panelUsed[spec.panel] = true;
+        usedPanels.insert(spec.panel);
         layout.sections.push_back(section);
     }
-    int nextPanel = 0;
-    for (auto &[panel, number] : panelNumbers)
-        number = panelUsed[panel] ? nextPanel++ : -1;
     for (ChartSection &section : layout.sections)
-        section.panel = panelNumbers[section.panel];
+        section.panel = int(std::distance(usedPanels.begin(), usedPanels.find(section.panel)));
 
     for (int index = 1; index < tileCount; ++index) {
         const GridPlace &place = specPlaces[index];
@@ -173,7 +168,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     }
 
     if (!unplaced.empty()) {
-        ChartSection other{QStringLiteral("Other"), nextPanel, {}, {}};
+        ChartSection other{QStringLiteral("Other"), int(usedPanels.size()), {}, {}};
         for (int c = 0; c < OtherColumns; ++c)
             other.columnLabels << QString();
         const int section = int(layout.sections.size());
