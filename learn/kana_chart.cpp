@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -131,9 +132,11 @@ void KanaChart::keyPressEvent(QKeyEvent *event)
 void KanaChart::savePictureClicked()
 {
     const bool hira = showsHira();
-    const QString path = m_askSaveName(this, defaultPictureName(hira));
+    QString path = m_askSaveName(this, defaultPictureName(hira));
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
     if (!savePicture(hira, path)) {
         QMessageBox::warning(
             this, QStringLiteral("Kana chart"),

@@ -356,10 +356,12 @@ void KanaChartTest::savePicture()
     QCOMPARE(suggested.size(), 2);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("katakana.png")});
 
-    // Hiragana has two green cells to katakana's one.
+    // Hiragana has two green cells to katakana's one. A name given without
+    // an extension gets the picture's.
     m_chart->showSet(true);
-    answer = folder.filePath(QStringLiteral("hiragana.png"));
+    answer = folder.filePath(QStringLiteral("hiragana"));
     QTest::mouseClick(button, Qt::LeftButton);
+    answer += QStringLiteral(".png");
     QCOMPARE(suggested.last(), QStringLiteral("tirasol-hiragana-chart.png"));
     const QImage hiragana(answer);
     QCOMPARE(hiragana.size(), katakana.size());
