@@ -7,6 +7,12 @@ namespace stats {
 
 enum StatsDisplay : qint16 { Hidden = 1, ShowPercentage = 2, ShowFraction = 3 };
 
+// How well a record is known: the colour band of its share of right answers,
+// or none at all while it has no answers.
+enum class RecordBand { Unanswered, Red, Yellow, Green };
+
+RecordBand recordBand(qint16 right, qint16 wrong);
+
 struct StatsCaption
 {
     QString text;

@@ -1,0 +1,423 @@
+#include "learn/chart_page.h"
+
+#include "learn/chart_summary.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace learn {
+
+QColor bandColor(stats::RecordBand band)
+{
+    switch (band) {
+    case stats::RecordBand::Unanswered:
+        return {233, 233, 228};
+    case stats::RecordBand::Red:
+        return {242, 166, 158};
+    case stats::RecordBand::Yellow:
+        return {245, 221, 120};
+    case stats::RecordBand::Green:
+        return {164, 215, 151};
+    }
+    return {};
+}
+
+} // namespace learn
+
+namespace {
+
+// Grid measures in cell widths (across) and cell heights (down).
+constexpr qreal LabelWidth = 0.45;
+constexpr qreal PanelGap = 0.4;
+constexpr qreal HeaderHeight = 0.8;
+constexpr qreal SectionGap = 0.3;
+
+// Below this a cell's texts stop being readable; the page scrolls instead.
+constexpr QSizeF MinimumCell(50, 52);
+constexpr QSizeF PreferredCell(62, 60);
+// Cells keep a sensible shape in a very wide or very tall window.
+constexpr qreal MaxWidthOverHeight = 1.5;
+constexpr qreal MaxHeightOverWidth = 1.15;
+constexpr int Margin = 10;
+constexpr int Spacing = 6;
+
+const QColor Paper(251, 250, 246);
+const QColor Ink(34, 34, 34);
+const QColor Faint(110, 110, 110);
+
+QFont pixelFont(QFont font, qreal pixels, bool bold = false)
+{
+    font.setPixelSize(std::max(1, qRound(pixels)));
+    font.setBold(bold);
+    return font;
+}
+
+qreal clampedSize(qreal wanted, qreal low, qreal high)
+{
+    return std::clamp(wanted, low, high);
+}
+
+// Shrinks the font so the text fits the width: a long record must not spill
+// into the next cell.
+void drawFitted(QPainter &painter, const QRectF &rect, int flags, QFont font, const QString &text)
+{
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > rect.width() && width > 0)
+        font.setPixelSize(std::max(6, int(font.pixelSize() * rect.width() / width)));
+    painter.setFont(font);
+    painter.drawText(rect, flags, text);
+}
+
+} // namespace
+
+ChartPage::ChartPage(bool hira, std::span<const qint16> right, std::span<const qint16> wrong, QWidget *parent)
+    : QWidget(parent)
+    , m_hira(hira)
+    , m_tiles(hira ? std::span<const kana::KanaTile>(kana::HiraTiles)
+                   : std::span<const kana::KanaTile>(kana::KataTiles))
+    , m_right(right)
+    , m_wrong(wrong)
+    , m_layout(learn::gojuonLayout(m_tiles))
+    , m_pictures(m_tiles.size())
+{
+    Q_ASSERT(right.size() == m_tiles.size() && wrong.size() == m_tiles.size());
+    for (const kana::KanaTile &tile : m_tiles)
+        m_tallestPicture = std::max(m_tallestPicture, tile.height);
+
+    int panels = 0;
+    for (const learn::ChartSection &section : m_layout.sections)
+        panels = std::max(panels, section.panel + 1);
+    std::vector<qreal> panelWidth(panels, 0.0);
+    for (const learn::ChartSection &section : m_layout.sections)
+        panelWidth[section.panel] = std::max(panelWidth[section.panel], LabelWidth + section.columnLabels.size());
+    std::vector<qreal> panelLeft(panels, 0.0);
+    for (int p = 1; p < panels; ++p)
+        panelLeft[p] = panelLeft[p - 1] + panelWidth[p - 1] + PanelGap;
+
+    std::vector<qreal> panelHeight(panels, 0.0);
+    for (const learn::ChartSection &section : m_layout.sections) {
+        qreal &height = panelHeight[section.panel];
+        if (height > 0)
+            height += SectionGap;
+        m_sectionOrigins.emplace_back(panelLeft[section.panel], height);
+        height += HeaderHeight + section.rowLabels.size();
+    }
+    if (panels > 0) {
+        m_gridUnits =
+            QSizeF(panelLeft.back() + panelWidth.back(), *std::max_element(panelHeight.begin(), panelHeight.end()));
+    }
+
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartPage::setGridUnits(QSizeF units)
+{
+    m_gridUnits = units;
+    updateGeometry();
+    update();
+}
+
+QColor ChartPage::cellColor(int index) const
+{
+    return learn::bandColor(stats::recordBand(m_right[index], m_wrong[index]));
+}
+
+QString ChartPage::cellToolTip(int index) const
+{
+    return learn::cellToolTip(QString::fromLatin1(m_tiles[index].reading), m_right[index], m_wrong[index]);
+}
+
+QRect ChartPage::cellRect(int index) const
+{
+    if (index < 1 || index > tileCount())
+        return {};
+    return cellRect(geometry(size()), index).toAlignedRect();
+}
+
+int ChartPage::cellAt(QPointF position) const
+{
+    const Geometry g = geometry(size());
+    for (int index = 1; index <= tileCount(); ++index) {
+        if (cellRect(g, index).contains(position))
+            return index;
+    }
+    return 0;
+}
+
+QRect ChartPage::summaryRect() const
+{
+    return geometry(size()).summary.toAlignedRect();
+}
+
+void ChartPage::countChanged(int index)
+{
+    if (index < 1 || index > tileCount())
+        return;
+    update(cellRect(index));
+    update(summaryRect());
+}
+
+QImage ChartPage::render(QSize size, qreal devicePixelRatio) const
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    paintChart(painter, size, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+QSize ChartPage::chromeSize() const
+{
+    const int line = QFontMetrics(font()).height();
+    return {2 * Margin, 2 * Margin + 2 * Spacing + 2 * (line + Spacing)};
+}
+
+QSize ChartPage::minimumSizeHint() const
+{
+    const QSizeF grid(m_gridUnits.width() * MinimumCell.width(), m_gridUnits.height() * MinimumCell.height());
+    return grid.toSize() + chromeSize();
+}
+
+QSize ChartPage::sizeHint() const
+{
+    const QSizeF grid(m_gridUnits.width() * PreferredCell.width(), m_gridUnits.height() * PreferredCell.height());
+    return grid.toSize() + chromeSize();
+}
+
+ChartPage::Geometry ChartPage::geometry(QSize size) const
+{
+    const QSize chrome = chromeSize();
+    const qreal line = QFontMetrics(font()).height() + Spacing;
+    qreal width = (size.width() - chrome.width()) / std::max(m_gridUnits.width(), 1.0);
+    qreal height = (size.height() - chrome.height()) / std::max(m_gridUnits.height(), 1.0);
+    width = std::max(1.0, std::min(width, height * MaxWidthOverHeight));
+    height = std::max(1.0, std::min(height, width * MaxHeightOverWidth));
+
+    Geometry g;
+    g.cell = QSizeF(width, height);
+    const qreal gridWidth = width * m_gridUnits.width();
+    const qreal left = std::max<qreal>(Margin, (size.width() - gridWidth) / 2);
+    g.summary = QRectF(left, Margin, gridWidth, line);
+    g.grid = QPointF(left, g.summary.bottom() + Spacing);
+    g.legend = QRectF(left, g.grid.y() + height * m_gridUnits.height() + Spacing, gridWidth, line);
+    return g;
+}
+
+QRectF ChartPage::cellRect(const Geometry &g, int index) const
+{
+    const learn::GridPlace &place = m_layout.places[index];
+    const QPointF origin = m_sectionOrigins[place.section];
+    const qreal x = g.grid.x() + (origin.x() + LabelWidth + place.column) * g.cell.width();
+    const qreal y = g.grid.y() + (origin.y() + HeaderHeight + place.row) * g.cell.height();
+    return {x, y, g.cell.width(), g.cell.height()};
+}
+
+bool ChartPage::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int index = cellAt(help->pos());
+        if (index == 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), cellToolTip(index), this, cellRect(index));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ChartPage::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    paintChart(painter, size(), event->rect());
+}
+
+void ChartPage::mousePressEvent(QMouseEvent *event)
+{
+    const int index = event->button() == Qt::LeftButton ? cellAt(event->position()) : 0;
+    if (index == 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    Q_EMIT cellClicked(index);
+}
+
+void ChartPage::paintChart(QPainter &painter, QSize size, const QRectF &exposed) const
+{
+    painter.fillRect(exposed, Paper);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const Geometry g = geometry(size);
+
+    if (g.summary.intersects(exposed)) {
+        const QFont bold = pixelFont(font(), QFontInfo(font()).pixelSize() * 1.1, true);
+        const QString setName = m_hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana");
+        painter.setPen(Ink);
+        painter.setFont(bold);
+        painter.drawText(g.summary, Qt::AlignLeft | Qt::AlignVCenter, setName);
+        const qreal nameWidth = QFontMetricsF(bold).horizontalAdvance(setName + QStringLiteral("   "));
+        const QRectF rest = g.summary.adjusted(nameWidth, 0, 0, 0);
+        const QString line = learn::chartSummaryLine(m_tiles, m_right, m_wrong);
+        painter.setFont(font());
+        painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(font()).elidedText(line, Qt::ElideRight, rest.width()));
+    }
+
+    for (int section = 0; section < int(m_layout.sections.size()); ++section)
+        paintSection(painter, g, section);
+    for (int index = 1; index <= tileCount(); ++index) {
+        if (cellRect(g, index).intersects(exposed))
+            paintCell(painter, g, index);
+    }
+    if (g.legend.intersects(exposed))
+        paintLegend(painter, g);
+}
+
+void ChartPage::paintSection(QPainter &painter, const Geometry &g, int sectionIndex) const
+{
+    const learn::ChartSection &section = m_layout.sections[sectionIndex];
+    const QPointF origin = m_sectionOrigins[sectionIndex];
+    const qreal w = g.cell.width();
+    const qreal h = g.cell.height();
+    const qreal left = g.grid.x() + origin.x() * w;
+    const qreal top = g.grid.y() + origin.y() * h;
+    const qreal titleHeight = 0.45 * h;
+
+    painter.setPen(Ink);
+    painter.setFont(pixelFont(font(), clampedSize(0.24 * h, 11, 20), true));
+    painter.drawText(QRectF(left, top, (LabelWidth + section.columnLabels.size()) * w, titleHeight),
+                     Qt::AlignLeft | Qt::AlignBottom, section.title);
+
+    painter.setPen(Faint);
+    painter.setFont(pixelFont(font(), clampedSize(0.2 * h, 10, 17)));
+    const qreal labelsTop = top + titleHeight;
+    const qreal cellsLeft = left + LabelWidth * w;
+    for (int c = 0; c < section.columnLabels.size(); ++c) {
+        painter.drawText(QRectF(cellsLeft + c * w, labelsTop, w, (HeaderHeight * h) - titleHeight), Qt::AlignCenter,
+                         section.columnLabels[c]);
+    }
+    const qreal cellsTop = top + HeaderHeight * h;
+    for (int r = 0; r < section.rowLabels.size(); ++r)
+        painter.drawText(QRectF(left, cellsTop + r * h, LabelWidth * w, h), Qt::AlignCenter, section.rowLabels[r]);
+}
+
+void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
+{
+    const qreal w = g.cell.width();
+    const qreal h = g.cell.height();
+    const qreal gutter = std::max(1.5, 0.04 * std::min(w, h));
+    const QRectF cell = cellRect(g, index).adjusted(gutter, gutter, -gutter, -gutter);
+    const qint16 right = m_right[index];
+    const qint16 wrong = m_wrong[index];
+    const QColor fill = cellColor(index);
+
+    painter.setPen(QPen(fill.darker(130), 1));
+    painter.setBrush(fill);
+    const qreal radius = 0.08 * std::min(cell.width(), cell.height());
+    painter.drawRoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+
+    const qreal padding = std::max(2.0, 0.05 * h);
+    const QFont readingFont = pixelFont(font(), clampedSize(0.2 * h, 10, 26), true);
+    const QFont recordFont = pixelFont(font(), clampedSize(0.16 * h, 9, 20));
+    const qreal readingHeight = QFontMetricsF(readingFont).height();
+    const qreal recordHeight = QFontMetricsF(recordFont).height();
+    const QRectF pictureArea(cell.left() + padding, cell.top() + padding, cell.width() - 2 * padding,
+                             cell.height() - 2 * padding - readingHeight - recordHeight);
+
+    const kana::KanaTile &tile = m_tiles[index];
+    if (pictureArea.width() > 1 && pictureArea.height() > 1 && tile.width > 0 && tile.height > 0) {
+        // One scale for the whole set keeps the glyphs at the sizes the
+        // pictures give them; only a picture too wide for its cell shrinks.
+        const qreal scale = std::min(pictureArea.height() / m_tallestPicture, pictureArea.width() / tile.width);
+        const qreal ratio = painter.device()->devicePixelRatio();
+        const QSize deviceSize = (QSizeF(tile.width, tile.height) * scale * ratio).toSize();
+        const QPixmap &pixmap = picture(index, deviceSize, ratio);
+        // Start on a whole device pixel so the scaled picture stays sharp.
+        const QSizeF drawn = QSizeF(deviceSize) / ratio;
+        QPointF corner = pictureArea.center() - QPointF(drawn.width() / 2, drawn.height() / 2);
+        corner = QPointF(std::round(corner.x() * ratio) / ratio, std::round(corner.y() * ratio) / ratio);
+        // The pictures are black on white: multiplying lays the glyph on the
+        // cell's colour with no white box around it.
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.drawPixmap(corner, pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+
+    const qreal textLeft = cell.left() + padding / 2;
+    const qreal textWidth = cell.width() - padding;
+    const QRectF readingRect(textLeft, pictureArea.bottom(), textWidth, readingHeight);
+    const QRectF recordRect(textLeft, readingRect.bottom(), textWidth, recordHeight);
+    painter.setPen(Ink);
+    drawFitted(painter, readingRect, Qt::AlignCenter, readingFont, QString::fromLatin1(tile.reading));
+    painter.setPen(Faint);
+    const learn::CellRecord record = learn::cellRecord(right, wrong);
+    if (record.percent.isEmpty()) {
+        drawFitted(painter, recordRect, Qt::AlignCenter, recordFont, record.fraction);
+        return;
+    }
+    // The fraction at the left, the percentage at the right, shrunk together
+    // when a long record needs it.
+    const QString both = record.fraction + QLatin1Char(' ') + record.percent;
+    QFont font = recordFont;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(both);
+    if (width > recordRect.width())
+        font.setPixelSize(std::max(6, int(font.pixelSize() * recordRect.width() / width)));
+    painter.setFont(font);
+    painter.drawText(recordRect, Qt::AlignLeft | Qt::AlignVCenter, record.fraction);
+    painter.drawText(recordRect, Qt::AlignRight | Qt::AlignVCenter, record.percent);
+}
+
+void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
+{
+    struct Entry
+    {
+        stats::RecordBand band;
+        QString text;
+    };
+    const Entry entries[] = {
+        {stats::RecordBand::Unanswered, QStringLiteral("new: not answered yet")},
+        {stats::RecordBand::Red, QStringLiteral("0–40 % right")},
+        {stats::RecordBand::Yellow, QStringLiteral("41–60 %")},
+        {stats::RecordBand::Green, QStringLiteral("61–100 %")},
+    };
+    const QFontMetricsF metrics(font());
+    const qreal swatch = metrics.height() * 0.9;
+    qreal x = g.legend.left();
+    painter.setFont(font());
+    for (const Entry &entry : entries) {
+        const QColor fill = learn::bandColor(entry.band);
+        const QRectF box(x, g.legend.center().y() - swatch / 2, swatch * 1.4, swatch);
+        painter.setPen(QPen(fill.darker(130), 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 3, 3);
+        x = box.right() + swatch / 2;
+        const qreal textWidth = metrics.horizontalAdvance(entry.text);
+        painter.setPen(Ink);
+        painter.drawText(QRectF(x, g.legend.top(), textWidth + 1, g.legend.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         entry.text);
+        x += textWidth + 2 * swatch;
+    }
+}
+
+const QPixmap &ChartPage::picture(int index, QSize deviceSize, qreal ratio) const
+{
+    Picture &picture = m_pictures[index];
+    if (picture.scaled.isNull() || picture.scaled.size() != deviceSize) {
+        // Past its own size the normal picture would blur; the double one has
+        // the detail.
+        const bool large = deviceSize.height() > m_tiles[index].height;
+        QPixmap &source = large ? picture.doubled : picture.normal;
+        if (source.isNull())
+            source = kana::tilePicture(m_hira, index, large ? 2.0 : 1.0);
+        picture.scaled = source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    picture.scaled.setDevicePixelRatio(ratio);
+    return picture.scaled;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "kana/kana_sets.h"
+#include "learn/gojuon_layout.h"
+#include "stats/stats_caption.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <span>
+#include <vector>
+
+namespace learn {
+
+// The fill of a cell in each band: soft tints of the label's red, yellow and
+// green, and a neutral grey for a character never answered.
+QColor bandColor(stats::RecordBand band);
+
+} // namespace learn
+
+// One set's chart: the summary line, every tile in its cell of the familiar
+// table, coloured by how well it is known, and a legend. It only reads the
+// counters it is given.
+class ChartPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ChartPage(bool hira, std::span<const qint16> right, std::span<const qint16> wrong, QWidget *parent = nullptr);
+
+    bool isHira() const { return m_hira; }
+    // The grid's extent in cells; pages that share it draw cells of one size.
+    QSizeF gridUnits() const { return m_gridUnits; }
+    void setGridUnits(QSizeF units);
+
+    // The fill of a tile's cell, from the same bands as the game's label.
+    QColor cellColor(int index) const;
+    QString cellToolTip(int index) const;
+    // A tile's cell, and its inverse: the tile under a point, 0 for none.
+    QRect cellRect(int index) const;
+    int cellAt(QPointF position) const;
+    QRect summaryRect() const;
+
+    // Repaints what one more answer for tile index changes.
+    void countChanged(int index);
+    // The whole page drawn at the given size in logical pixels, for a picture file.
+    QImage render(QSize size, qreal devicePixelRatio) const;
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void cellClicked(int index);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    struct Geometry
+    {
+        QRectF summary;
+        QPointF grid;
+        QSizeF cell;
+        QRectF legend;
+    };
+    struct Picture
+    {
+        QPixmap normal;
+        QPixmap doubled;
+        QPixmap scaled;
+    };
+
+    int tileCount() const { return int(m_tiles.size()) - 1; }
+    Geometry geometry(QSize size) const;
+    QRectF cellRect(const Geometry &g, int index) const;
+    QSize chromeSize() const;
+    void paintChart(QPainter &painter, QSize size, const QRectF &exposed) const;
+    void paintSection(QPainter &painter, const Geometry &g, int section) const;
+    void paintCell(QPainter &painter, const Geometry &g, int index) const;
+    void paintLegend(QPainter &painter, const Geometry &g) const;
+    const QPixmap &picture(int index, QSize deviceSize, qreal ratio) const;
+
+    bool m_hira;
+    std::span<const kana::KanaTile> m_tiles;
+    std::span<const qint16> m_right;
+    std::span<const qint16> m_wrong;
+    learn::GojuonLayout m_layout;
+    // Where each section's header starts, in cell widths and heights from the
+    // grid's corner.
+    std::vector<QPointF> m_sectionOrigins;
+    QSizeF m_gridUnits;
+    int m_tallestPicture = 1;
+    // Decoded on first paint, rescaled only when a cell changes size.
+    mutable std::vector<Picture> m_pictures;
+};

@@ -1,0 +1,98 @@
+#include "learn/chart_summary.h"
+
+#include "stats/stats_caption.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace learn {
+
+namespace {
+
+constexpr std::size_t WeakestShown = 3;
+
+int totalOf(qint16 right, qint16 wrong)
+{
+    // Two counts can sum past 16 bits.
+    return int(right) + int(wrong);
+}
+
+} // namespace
+
+ChartSummary chartSummary(std::span<const qint16> right, std::span<const qint16> wrong)
+{
+    ChartSummary summary;
+    const int count = int(std::min(right.size(), wrong.size()));
+    std::vector<int> answered;
+    for (int index = 1; index < count; ++index) {
+        const stats::RecordBand band = stats::recordBand(right[index], wrong[index]);
+        if (band == stats::RecordBand::Unanswered)
+            continue;
+        answered.push_back(index);
+        summary.green += band == stats::RecordBand::Green;
+    }
+    summary.answered = int(answered.size());
+
+    // Equal ratios divide to the same double, so a tie here is a real tie.
+    const auto share = [&](int index) { return 100.0 * right[index] / totalOf(right[index], wrong[index]); };
+    std::stable_sort(answered.begin(), answered.end(), [&](int a, int b) {
+        if (share(a) != share(b))
+            return share(a) < share(b);
+        return totalOf(right[a], wrong[a]) > totalOf(right[b], wrong[b]);
+    });
+    answered.resize(std::min(answered.size(), WeakestShown));
+    summary.weakest = answered;
+    return summary;
+}
+
+QString chartSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const qint16> right,
+                         std::span<const qint16> wrong)
+{
+    const ChartSummary summary = chartSummary(right, wrong);
+    const int setSize = int(tiles.size()) - 1;
+    QString line = QStringLiteral("%1 of %2 answered · %3 green").arg(summary.answered).arg(setSize).arg(summary.green);
+    QStringList weakest;
+    for (const int index : summary.weakest) {
+        weakest << QString::fromLatin1(tiles[index].reading) + QLatin1Char(' ') +
+                       percentText(right[index], wrong[index]);
+    }
+    if (!weakest.isEmpty())
+        line += QStringLiteral(" · weakest: ") + weakest.join(QStringLiteral(", "));
+    return line;
+}
+
+QString percentText(qint16 right, qint16 wrong)
+{
+    const int total = totalOf(right, wrong);
+    if (total == 0)
+        return {};
+    // One decimal, halves to even, as the game's own label rounds; adding 0.0
+    // turns a negative zero into a plain one.
+    const double rounded = std::nearbyint(100.0 * right / total * 10.0) / 10.0 + 0.0;
+    QString text = QString::number(rounded, 'f', 1);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text + QStringLiteral(" %");
+}
+
+CellRecord cellRecord(qint16 right, qint16 wrong)
+{
+    const int total = totalOf(right, wrong);
+    if (total == 0)
+        return {QStringLiteral("new"), {}};
+    const int percent = int(std::floor(100.0 * right / total));
+    return {QStringLiteral("%1/%2").arg(right).arg(total), QStringLiteral("%1%").arg(percent)};
+}
+
+QString cellToolTip(const QString &reading, qint16 right, qint16 wrong)
+{
+    if (totalOf(right, wrong) == 0)
+        return reading + QStringLiteral(": not answered yet");
+    return QStringLiteral("%1: %2 right, %3 wrong (%4)")
+        .arg(reading)
+        .arg(right)
+        .arg(wrong)
+        .arg(percentText(right, wrong));
+}
+
+} // namespace learn

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kana/kana_sets.h"
+
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace learn {
+
+// A set's record at a glance. The counters are indexed by tile index, element
+// 0 unused, as the game keeps them.
+struct ChartSummary
+{
+    int answered = 0;
+    int green = 0;
+    // Up to three tile indexes, weakest first: the lowest share of right
+    // answers among those answered, the one answered more often first on a tie.
+    std::vector<int> weakest;
+};
+
+ChartSummary chartSummary(std::span<const qint16> right, std::span<const qint16> wrong);
+
+// The summary as one line, for instance
+// "57 of 109 answered · 31 green · weakest: nu 20 %, wo 25 %, ryo 33.3 %".
+QString chartSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const qint16> right,
+                         std::span<const qint16> wrong);
+
+// The share of right answers to one decimal, "70 %" or "33.3 %"; empty for a
+// character never answered.
+QString percentText(qint16 right, qint16 wrong);
+
+// What a cell prints under its reading: "7/10" and "70%", or "new" and no
+// percentage for a character never answered. The percentage is cut down to a
+// whole number, as the colour bands count it, so the two always agree.
+struct CellRecord
+{
+    QString fraction;
+    QString percent;
+};
+
+CellRecord cellRecord(qint16 right, qint16 wrong);
+
+// What hovering a cell tells: "ki: 7 right, 3 wrong (70 %)".
+QString cellToolTip(const QString &reading, qint16 right, qint16 wrong);
+
+} // namespace learn

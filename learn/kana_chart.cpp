@@ -1,0 +1,145 @@
+#include "learn/kana_chart.h"
+
+#include "kana/kana_sets.h"
+#include "learn/chart_page.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// It opens beside the game's window, so it asks for no more than a common
+// screen has to spare.
+constexpr QSize DefaultSize(1080, 780);
+// Saved pictures are drawn at twice the size on screen, sharp enough to print.
+constexpr qreal PictureRatio = 2.0;
+
+QScrollArea *scrolled(ChartPage *page)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+} // namespace
+
+KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_tabs(new QTabWidget(this))
+    , m_hiraPage(new ChartPage(true, counters.hiraRight, counters.hiraWrong))
+    , m_kataPage(new ChartPage(false, counters.kataRight, counters.kataWrong))
+    , m_askSaveName([](QWidget *parent, const QString &suggestedName) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save picture"),
+                                            QDir::home().filePath(suggestedName),
+                                            QStringLiteral("PNG pictures (*.png)"));
+    })
+{
+    setWindowTitle(QStringLiteral("Kana chart"));
+
+    // Both tabs draw cells of one size, so switching keeps the same look.
+    const QSizeF units = m_hiraPage->gridUnits().expandedTo(m_kataPage->gridUnits());
+    m_hiraPage->setGridUnits(units);
+    m_kataPage->setGridUnits(units);
+
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(scrolled(m_hiraPage), QStringLiteral("Hiragana"));
+    m_tabs->addTab(scrolled(m_kataPage), QStringLiteral("Katakana"));
+    auto *corner = new QWidget;
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 2, 6, 2);
+    auto *save = new QPushButton(QStringLiteral("Save picture..."));
+    save->setObjectName(QStringLiteral("savePicture"));
+    cornerLayout->addWidget(save);
+    m_tabs->setCornerWidget(corner, Qt::TopRightCorner);
+    connect(save, &QPushButton::clicked, this, &KanaChart::savePictureClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(m_tabs);
+
+    for (ChartPage *page : {m_hiraPage, m_kataPage}) {
+        connect(page, &ChartPage::cellClicked, this,
+                [this, page](int index) { Q_EMIT cellClicked(page->isHira(), index); });
+    }
+
+    QSize size = DefaultSize;
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+}
+
+ChartPage *KanaChart::page(bool hira) const
+{
+    return hira ? m_hiraPage : m_kataPage;
+}
+
+bool KanaChart::showsHira() const
+{
+    return m_tabs->currentIndex() == 0;
+}
+
+void KanaChart::showSet(bool hira)
+{
+    m_tabs->setCurrentIndex(hira ? 0 : 1);
+}
+
+void KanaChart::setSaveNameAsker(SaveNameAsker asker)
+{
+    m_askSaveName = std::move(asker);
+}
+
+QString KanaChart::defaultPictureName(bool hira)
+{
+    return hira ? QStringLiteral("tirasol-hiragana-chart.png") : QStringLiteral("tirasol-katakana-chart.png");
+}
+
+bool KanaChart::savePicture(bool hira, const QString &path) const
+{
+    const ChartPage *chart = page(hira);
+    // A page on a hidden tab or in a small window still makes a full picture.
+    const QSize size = chart->size().expandedTo(chart->sizeHint());
+    const QImage image = chart->render(size, PictureRatio);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+void KanaChart::answerCounted(bool hira, int index)
+{
+    page(hira)->countChanged(index);
+}
+
+void KanaChart::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KanaChart::savePictureClicked()
+{
+    const bool hira = showsHira();
+    QString path = m_askSaveName(this, defaultPictureName(hira));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    if (!savePicture(hira, path)) {
+        QMessageBox::warning(
+            this, QStringLiteral("Kana chart"),
+            QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
+    }
+}

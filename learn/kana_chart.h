@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <span>
+
+class ChartPage;
+class QTabWidget;
+
+// Read-only views of the game's counters, indexed by tile index with element 0
+// unused, as the game keeps them.
+struct ChartCounters
+{
+    std::span<const qint16> hiraRight;
+    std::span<const qint16> hiraWrong;
+    std::span<const qint16> kataRight;
+    std::span<const qint16> kataWrong;
+};
+
+// A window of its own that shows every kana of both sets in the familiar
+// table with the player's record, one tab per set. It reads the counters where
+// they live and keeps nothing, on disk or elsewhere.
+class KanaChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks where to save the chart's picture, given a suggested file name;
+    // an empty answer cancels.
+    using SaveNameAsker = std::function<QString(QWidget *parent, const QString &suggestedName)>;
+
+    explicit KanaChart(const ChartCounters &counters, QWidget *parent = nullptr);
+
+    ChartPage *page(bool hira) const;
+    bool showsHira() const;
+    void showSet(bool hira);
+
+    void setSaveNameAsker(SaveNameAsker asker);
+    static QString defaultPictureName(bool hira);
+    // Writes one set's chart as a PNG file; false when it could not.
+    bool savePicture(bool hira, const QString &path) const;
+
+public Q_SLOTS:
+    // Repaints what one more answer for a tile changes.
+    void answerCounted(bool hira, int index);
+
+Q_SIGNALS:
+    void cellClicked(bool hira, int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void savePictureClicked();
+
+    QTabWidget *m_tabs;
+    ChartPage *m_hiraPage;
+    ChartPage *m_kataPage;
+    SaveNameAsker m_askSaveName;
+};

@@ -1,0 +1,339 @@
+#include "kana/kana_sets.h"
+#include "learn/chart_summary.h"
+#include "learn/gojuon_layout.h"
+#include "stats/stats_caption.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <array>
+#include <set>
+#include <tuple>
+#include <vector>
+
+using learn::GojuonLayout;
+using stats::RecordBand;
+
+Q_DECLARE_METATYPE(RecordBand)
+
+namespace {
+
+std::span<const kana::KanaTile> tilesOf(bool hira)
+{
+    return hira ? std::span<const kana::KanaTile>(kana::HiraTiles) : std::span<const kana::KanaTile>(kana::KataTiles);
+}
+
+int indexOf(bool hira, const char *reading)
+{
+    const auto tiles = tilesOf(hira);
+    for (int index = 1; index < int(tiles.size()); ++index) {
+        if (qstrcmp(tiles[index].reading, reading) == 0)
+            return index;
+    }
+    return 0;
+}
+
+// Counters for a made-up set of eight tiles, as the game keeps them: element 0
+// unused.
+struct Record
+{
+    qint16 right;
+    qint16 wrong;
+};
+
+struct Counters
+{
+    std::vector<qint16> right{0};
+    std::vector<qint16> wrong{0};
+
+    explicit Counters(std::initializer_list<Record> records)
+    {
+        for (const Record &record : records) {
+            right.push_back(record.right);
+            wrong.push_back(record.wrong);
+        }
+    }
+};
+
+} // namespace
+
+class ChartRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTileInItsOwnCell_data();
+    void everyTileInItsOwnCell();
+    void familiarPlaces_data();
+    void familiarPlaces();
+    void unknownAndRepeatedReadingsGoToOther();
+    void recordBand_data();
+    void recordBand();
+    void recordTexts_data();
+    void recordTexts();
+    void summary();
+    void summaryLine();
+};
+
+// Each tile of a set lands in exactly one cell that exists in its section, no
+// two share a cell, none is pushed aside to "Other", and every row kept holds
+// at least one tile.
+void ChartRulesTest::everyTileInItsOwnCell_data()
+{
+    QTest::addColumn<bool>("hira");
+    QTest::newRow("hiragana") << true;
+    QTest::newRow("katakana") << false;
+}
+
+void ChartRulesTest::everyTileInItsOwnCell()
+{
+    QFETCH(bool, hira);
+    const auto tiles = tilesOf(hira);
+    const GojuonLayout layout = learn::gojuonLayout(tiles);
+
+    QCOMPARE(layout.places.size(), tiles.size());
+    QCOMPARE(layout.places[0], learn::GridPlace());
+    std::set<std::tuple<int, int, int>> cells;
+    std::vector<QSet<int>> rowsUsed(layout.sections.size());
+    for (int index = 1; index < int(tiles.size()); ++index) {
+        const learn::GridPlace place = layout.places[index];
+        const QByteArray what = QByteArray("tile ") + tiles[index].reading;
+        QVERIFY2(place.section >= 0 && place.section < int(layout.sections.size()), what);
+        const learn::ChartSection &section = layout.sections[place.section];
+        QVERIFY2(section.title != QStringLiteral("Other"), what);
+        QVERIFY2(place.row >= 0 && place.row < section.rowLabels.size(), what);
+        QVERIFY2(place.column >= 0 && place.column < section.columnLabels.size(), what);
+        QVERIFY2(cells.insert({place.section, place.row, place.column}).second, what);
+        rowsUsed[place.section].insert(place.row);
+    }
+    for (std::size_t s = 0; s < layout.sections.size(); ++s)
+        QCOMPARE(rowsUsed[s].size(), layout.sections[s].rowLabels.size());
+
+    // Panels are numbered without gaps, so the chart has no empty column.
+    QSet<int> panels;
+    for (const learn::ChartSection &section : layout.sections)
+        panels.insert(section.panel);
+    for (int panel = 0; panel < panels.size(); ++panel)
+        QVERIFY(panels.contains(panel));
+}
+
+// The readings the two sets spell differently, and a few plain ones, land
+// where a learner looks for them.
+void ChartRulesTest::familiarPlaces_data()
+{
+    QTest::addColumn<bool>("hira");
+    QTest::addColumn<QByteArray>("reading");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("column");
+
+    const QString basic = QStringLiteral("Basic sounds");
+    const QString voiced = QStringLiteral("Voiced sounds");
+    const QString combinations = QStringLiteral("Combinations");
+    const QString extended = QStringLiteral("Extended sounds");
+    const auto row = [](const char *name, bool hira, const char *reading, const QString &section, const char *rowLabel,
+                        const char *columnLabel) {
+        QTest::newRow(name) << hira << QByteArray(reading) << section << QString::fromLatin1(rowLabel)
+                            << QString::fromLatin1(columnLabel);
+    };
+    row("a", true, "a", basic, "", "a");
+    row("shi under s, i", true, "shi", basic, "s", "i");
+    row("fu under h, u", false, "fu", basic, "h", "u");
+    row("wi, the old kana", true, "wi", basic, "w", "i");
+    row("we, the old kana", false, "we", basic, "w", "e");
+    row("wo", true, "wo", basic, "w", "o");
+    row("hiragana zi", true, "zi", voiced, "z", "i");
+    row("hiragana di is one kana, voiced", true, "di", voiced, "d", "i");
+    row("hiragana du is one kana, voiced", true, "du", voiced, "d", "u");
+    row("katakana ji is the voiced chi", false, "ji", voiced, "d", "i");
+    row("katakana dzu is the voiced tsu", false, "dzu", voiced, "d", "u");
+    row("katakana di is two kana, extended", false, "di", extended, "d", "i");
+    row("katakana du is two kana, extended", false, "du", extended, "d", "u");
+    row("she", true, "she", combinations, "sh", "e");
+    row("je", false, "je", combinations, "j", "e");
+    row("kyo", true, "kyo", combinations, "ky", "o");
+    row("chu", false, "chu", combinations, "ch", "u");
+    row("tyu beside ti and tu", false, "tyu", extended, "t", "yu");
+    row("dyu", false, "dyu", extended, "d", "yu");
+    row("vu", false, "vu", extended, "v", "u");
+    row("fo", false, "fo", extended, "f", "o");
+}
+
+void ChartRulesTest::familiarPlaces()
+{
+    QFETCH(bool, hira);
+    QFETCH(QByteArray, reading);
+    QFETCH(QString, section);
+    QFETCH(QString, row);
+    QFETCH(QString, column);
+
+    const int index = indexOf(hira, reading.constData());
+    QVERIFY(index > 0);
+    const GojuonLayout layout = learn::gojuonLayout(tilesOf(hira));
+    const learn::GridPlace place = layout.places[index];
+    const learn::ChartSection &placed = layout.sections[place.section];
+    QCOMPARE(placed.title, section);
+    QCOMPARE(placed.rowLabels[place.row], row);
+    QCOMPARE(placed.columnLabels[place.column], column);
+}
+
+// A reading the chart does not know, and a second tile with a reading already
+// placed, go to a last section of their own; the rows and sections nothing
+// fills are dropped and the panels close up.
+void ChartRulesTest::unknownAndRepeatedReadingsGoToOther()
+{
+    const std::array<kana::KanaTile, 5> catalogue{{
+        {"", "", 0, 0},
+        {"ka", "か", 99, 102},
+        {"xyz", "?", 99, 102},
+        {"ka", "か", 99, 102},
+        {"sho", "しょ", 165, 99},
+    }};
+    const GojuonLayout layout = learn::gojuonLayout(catalogue);
+
+    QCOMPARE(layout.sections.size(), std::size_t(3));
+    QCOMPARE(layout.sections[0].title, QStringLiteral("Basic sounds"));
+    QCOMPARE(layout.sections[0].rowLabels, QStringList{QStringLiteral("k")});
+    QCOMPARE(layout.sections[1].title, QStringLiteral("Combinations"));
+    QCOMPARE(layout.sections[1].rowLabels, QStringList{QStringLiteral("sh")});
+    QCOMPARE(layout.sections[2].title, QStringLiteral("Other"));
+    QCOMPARE(layout.sections[0].panel, 0);
+    QCOMPARE(layout.sections[1].panel, 1);
+    QCOMPARE(layout.sections[2].panel, 2);
+
+    QCOMPARE(layout.places[1], (learn::GridPlace{0, 0, 0}));
+    QCOMPARE(layout.places[2], (learn::GridPlace{2, 0, 0}));
+    QCOMPARE(layout.places[3], (learn::GridPlace{2, 0, 1}));
+    QCOMPARE(layout.places[4], (learn::GridPlace{1, 0, 3}));
+}
+
+void ChartRulesTest::recordBand_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<RecordBand>("band");
+
+    QTest::newRow("never answered") << 0 << 0 << RecordBand::Unanswered;
+    QTest::newRow("only wrong") << 0 << 3 << RecordBand::Red;
+    QTest::newRow("40 %") << 40 << 60 << RecordBand::Red;
+    QTest::newRow("40.5 % counts as 40") << 81 << 119 << RecordBand::Red;
+    QTest::newRow("41 %") << 41 << 59 << RecordBand::Yellow;
+    QTest::newRow("60 %") << 60 << 40 << RecordBand::Yellow;
+    QTest::newRow("60.9 % counts as 60") << 274 << 176 << RecordBand::Yellow;
+    QTest::newRow("61 %") << 61 << 39 << RecordBand::Green;
+    QTest::newRow("all right") << 4 << 0 << RecordBand::Green;
+    QTest::newRow("counts summing past 16 bits") << 32767 << 32767 << RecordBand::Yellow;
+}
+
+// The chart's bands and the game's label colour agree on every record.
+void ChartRulesTest::recordBand()
+{
+    QFETCH(int, right);
+    QFETCH(int, wrong);
+    QFETCH(RecordBand, band);
+
+    QCOMPARE(stats::recordBand(qint16(right), qint16(wrong)), band);
+    const QColor label = stats::statsCaption(qint16(right), qint16(wrong), stats::ShowPercentage).color;
+    const QColor expected = band == RecordBand::Green    ? QColor(0, 255, 0)
+                            : band == RecordBand::Yellow ? QColor(255, 255, 0)
+                                                         : QColor(255, 0, 0);
+    QCOMPARE(label, expected);
+}
+
+void ChartRulesTest::recordTexts_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("cellFraction");
+    QTest::addColumn<QString>("cellPercent");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("never answered") << 0 << 0 << QString() << QStringLiteral("new") << QString()
+                                    << QStringLiteral("ki: not answered yet");
+    QTest::newRow("whole") << 7 << 3 << QStringLiteral("70 %") << QStringLiteral("7/10") << QStringLiteral("70%")
+                           << QStringLiteral("ki: 7 right, 3 wrong (70 %)");
+    QTest::newRow("only wrong") << 0 << 3 << QStringLiteral("0 %") << QStringLiteral("0/3") << QStringLiteral("0%")
+                                << QStringLiteral("ki: 0 right, 3 wrong (0 %)");
+    QTest::newRow("a third") << 1 << 2 << QStringLiteral("33.3 %") << QStringLiteral("1/3") << QStringLiteral("33%")
+                             << QStringLiteral("ki: 1 right, 2 wrong (33.3 %)");
+    // The cell cuts the percentage down, as the bands do: 66.7 % is "66%",
+    // and 40.5 % stays "40%" in a red cell.
+    QTest::newRow("two thirds") << 2 << 1 << QStringLiteral("66.7 %") << QStringLiteral("2/3") << QStringLiteral("66%")
+                                << QStringLiteral("ki: 2 right, 1 wrong (66.7 %)");
+    QTest::newRow("40.5 %") << 81 << 119 << QStringLiteral("40.5 %") << QStringLiteral("81/200")
+                            << QStringLiteral("40%") << QStringLiteral("ki: 81 right, 119 wrong (40.5 %)");
+    QTest::newRow("a half rounds to even") << 1 << 15 << QStringLiteral("6.2 %") << QStringLiteral("1/16")
+                                           << QStringLiteral("6%") << QStringLiteral("ki: 1 right, 15 wrong (6.2 %)");
+    QTest::newRow("totals past 16 bits") << 32767 << 1 << QStringLiteral("100 %") << QStringLiteral("32767/32768")
+                                         << QStringLiteral("99%") << QStringLiteral("ki: 32767 right, 1 wrong (100 %)");
+}
+
+void ChartRulesTest::recordTexts()
+{
+    QFETCH(int, right);
+    QFETCH(int, wrong);
+    QFETCH(QString, percent);
+    QFETCH(QString, cellFraction);
+    QFETCH(QString, cellPercent);
+    QFETCH(QString, toolTip);
+
+    QCOMPARE(learn::percentText(qint16(right), qint16(wrong)), percent);
+    const learn::CellRecord record = learn::cellRecord(qint16(right), qint16(wrong));
+    QCOMPARE(record.fraction, cellFraction);
+    QCOMPARE(record.percent, cellPercent);
+    QCOMPARE(learn::cellToolTip(QStringLiteral("ki"), qint16(right), qint16(wrong)), toolTip);
+}
+
+// Answered means at least one answer; the weakest are the lowest shares, the
+// more often answered first on a tie, and never a tile without answers.
+void ChartRulesTest::summary()
+{
+    const Counters counters{
+        {0, 0},   // 1: never answered
+        {40, 60}, // 2: 40 %, red
+        {41, 59}, // 3: 41 %, yellow
+        {60, 40}, // 4: 60 %, yellow
+        {61, 39}, // 5: 61 %, green
+        {1, 9},   // 6: 10 %, red
+        {2, 18},  // 7: 10 % too, answered more often
+        {5, 0},   // 8: green
+    };
+    const learn::ChartSummary summary = learn::chartSummary(counters.right, counters.wrong);
+    QCOMPARE(summary.answered, 7);
+    QCOMPARE(summary.green, 2);
+    QCOMPARE(summary.weakest, (std::vector<int>{7, 6, 2}));
+
+    const Counters fewAnswered{{0, 0}, {3, 1}, {0, 0}};
+    const learn::ChartSummary few = learn::chartSummary(fewAnswered.right, fewAnswered.wrong);
+    QCOMPARE(few.answered, 1);
+    QCOMPARE(few.weakest, std::vector<int>{2});
+
+    const Counters none{{0, 0}, {0, 0}};
+    QVERIFY(learn::chartSummary(none.right, none.wrong).weakest.empty());
+}
+
+void ChartRulesTest::summaryLine()
+{
+    std::array<qint16, kana::HiraCount + 1> right{};
+    std::array<qint16, kana::HiraCount + 1> wrong{};
+    QCOMPARE(learn::chartSummaryLine(kana::HiraTiles, right, wrong), QStringLiteral("0 of 109 answered · 0 green"));
+
+    const int nu = indexOf(true, "nu");
+    const int wo = indexOf(true, "wo");
+    const int ryo = indexOf(true, "ryo");
+    const int ka = indexOf(true, "ka");
+    right[nu] = 1;
+    wrong[nu] = 4;
+    right[wo] = 1;
+    wrong[wo] = 3;
+    right[ryo] = 1;
+    wrong[ryo] = 2;
+    right[ka] = 9;
+    wrong[ka] = 1;
+    QCOMPARE(learn::chartSummaryLine(kana::HiraTiles, right, wrong),
+             QStringLiteral("4 of 109 answered · 1 green · weakest: nu 20 %, wo 25 %, ryo 33.3 %"));
+}
+
+QTEST_GUILESS_MAIN(ChartRulesTest)
+#include "tst_chart_rules.moc"
