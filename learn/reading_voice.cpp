@@ -49,11 +49,11 @@ void ReadingVoice::speak(bool hira, int index)
     const QString clipPath = readingClipPath(hira, index);
     if (clipPath.isEmpty() || !openOutput())
         return;
-    const QByteArray samples = samplesOf(clipPath);
-    if (samples.isEmpty())
+    const QByteArray sound = soundOf(clipPath);
+    if (sound.isEmpty())
         return;
     stop();
-    m_sound.setData(samples + QByteArray(SampleRate * 2 * TailMs / 1000, '\0'));
+    m_sound.setData(sound);
     m_sound.open(QIODevice::ReadOnly);
     m_output->start(&m_sound);
     if (m_output->error() != QAudio::NoError)
@@ -72,7 +72,8 @@ bool ReadingVoice::openOutput()
     if (m_output)
         return true;
     // Without a sound server the audio back end complains in lines of its
-    // own; the one line from fallSilent() says all the player needs.
+    // own; the one line from fallSilent() says all the player needs. Only
+    // the few milliseconds of this look-up go unlogged.
     const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     qInstallMessageHandler(previous);
@@ -98,20 +99,22 @@ bool ReadingVoice::openOutput()
     return true;
 }
 
-QByteArray ReadingVoice::samplesOf(const QString &clipPath)
+QByteArray ReadingVoice::soundOf(const QString &clipPath)
 {
-    auto found = m_clips.constFind(clipPath);
-    if (found == m_clips.constEnd()) {
+    auto found = m_sounds.constFind(clipPath);
+    if (found == m_sounds.constEnd()) {
         QFile file(clipPath);
         const std::optional<WaveClip> clip =
             file.open(QIODevice::ReadOnly) ? readWaveClip(file.readAll()) : std::nullopt;
-        QByteArray samples;
-        if (clip && clip->sampleRate == SampleRate)
-            samples = QByteArray(reinterpret_cast<const char *>(clip->samples.data()),
-                                 qsizetype(clip->samples.size() * sizeof(qint16)));
-        else
+        QByteArray sound;
+        if (clip && clip->sampleRate == SampleRate) {
+            sound = QByteArray(reinterpret_cast<const char *>(clip->samples.data()),
+                               qsizetype(clip->samples.size() * sizeof(qint16)));
+            sound.append(QByteArray(SampleRate * 2 * TailMs / 1000, '\0'));
+        } else {
             qWarning().noquote() << QStringLiteral("Tirasol: cannot read the spoken reading %1.").arg(clipPath);
-        found = m_clips.insert(clipPath, samples);
+        }
+        found = m_sounds.insert(clipPath, sound);
     }
     return *found;
 }

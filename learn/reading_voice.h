@@ -17,6 +17,11 @@ namespace learn {
 // playing, and the caller never waits for either. Without a sound output, or
 // once the audio system has failed, the voice stays silent for the rest of the
 // run and says so in one line on stderr.
+//
+// The clips go through a QAudioSink of its own rather than QSoundEffect: in
+// Qt 6.4, QSoundEffect closes its stream as soon as it has handed over the
+// last sample, which drops what the sound server still holds, the last
+// hundred milliseconds or more of every clip.
 class ReadingVoice : public QObject
 {
     Q_OBJECT
@@ -34,7 +39,7 @@ public:
 
 private:
     bool openOutput();
-    QByteArray samplesOf(const QString &clipPath);
+    QByteArray soundOf(const QString &clipPath);
     void stop();
     void fallSilent(const QString &reason);
 
@@ -42,12 +47,12 @@ private:
     bool m_silent = false;
     // Owned as a child; made by the first speak().
     QAudioSink *m_output = nullptr;
-    // The sound being played: a clip's samples and a silent tail.
+    // What the output is reading from: the sound being played.
     QBuffer m_sound;
     // Closes the output once the sound has been played out.
     QTimer m_closing;
-    // Keyed by the clip's resource path.
-    QHash<QString, QByteArray> m_clips;
+    // Each clip's samples with the silent tail, keyed by its resource path.
+    QHash<QString, QByteArray> m_sounds;
 };
 
 } // namespace learn

@@ -24,10 +24,10 @@ stop_sound_server() {
     [[ -n $sound_server_pid ]] && kill -TERM "$sound_server_pid" 2>/dev/null &&
         wait "$sound_server_pid" 2>/dev/null
     [[ -n $sound_dir ]] && rm -rf "$sound_dir"
-    recorder_pid= listener_pid= silence_pid= sound_server_pid= sound_dir=
+    recorder_pid='' listener_pid='' silence_pid='' sound_server_pid='' sound_dir=''
     return 0
 }
-trap 'stop_sound_server; if declare -F cleanup >/dev/null; then cleanup; fi' EXIT
+trap 'if declare -F cleanup >/dev/null; then cleanup; fi; stop_sound_server' EXIT
 
 start_sound_server() {
     local pulseaudio=$1 pactl=$2 i
