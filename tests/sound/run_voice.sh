@@ -4,8 +4,8 @@
 # Plays the spoken readings through ReadingVoice (in voice_driver) to a
 # PulseAudio server of the test's own, records what its sink plays and checks
 # what was heard and when.
-#   heard:     a reading is heard soon after speak(), about as long as its
-#              clip; the same tile again and another tile are heard too.
+#   heard:     a reading is heard soon after speak(), whole: as long as the
+#              sound in its clip; the same tile again and another tile too.
 #   cut_off:   a new reading stops the one still playing.
 #   disabled:  a disabled voice stays silent and stops what it was playing.
 #   no_server: with no sound server at all, speak() returns at once, nothing
@@ -62,7 +62,7 @@ finish_driver() {
 }
 
 # wait_lines FILE WORD COUNT: waits until FILE holds COUNT lines starting with
-# WORD, and prints the last of them.
+# WORD, and prints the COUNT-th.
 wait_lines() {
     local file=$1 word=$2 count=$3 i
     for ((i = 0; i < 1000; ++i)); do
