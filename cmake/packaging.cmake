@@ -46,4 +46,7 @@ set(CPACK_STRIP_FILES ON)
 # are no link dependency, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# The readings are spoken through a PulseAudio server, which PipeWire also
+# provides; without one the game stays silent and plays on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
 include(CPack)

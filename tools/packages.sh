@@ -4,17 +4,21 @@
 # Sourced, not run.
 
 # Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
-# brings the GL headers that find_package(Qt6 Gui) wants) and the fonts that
-# stand in for Arial, Tahoma and Verdana.
-TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools fonts-liberation fonts-dejavu-core)
+# brings the GL headers that find_package(Qt6 Gui) wants), Qt Multimedia for
+# the spoken readings (its library brings the PulseAudio client) and the fonts
+# that stand in for Arial, Tahoma and Verdana.
+TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev fonts-liberation fonts-dejavu-core)
 
-# Running every check: an X server and Xlib for the window test, clang and its
-# runtime for the fuzzer, and what builds and validates the Debian package.
-TIRASOL_CHECK_PACKAGES=(xvfb libx11-dev libxtst-dev clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream)
+# Running every check: an X server and Xlib for the window test, a sound
+# server and its recorder for hearing the readings, clang and its runtime for
+# the fuzzer, and what builds and validates the Debian package.
+TIRASOL_CHECK_PACKAGES=(xvfb libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev dpkg-dev
+    file desktop-file-utils appstream)
 
-# Only for redrawing the kana pictures (-DTIRASOL_BUILD_TOOLS=ON); neither
-# ./play nor ./check needs them, and the CJK fonts are large.
-TIRASOL_TOOL_PACKAGES=(fonts-noto-cjk libgif-dev)
+# Only for redrawing the kana pictures and speaking the readings anew
+# (-DTIRASOL_BUILD_TOOLS=ON); neither ./play nor ./check needs them, and the
+# CJK fonts are large.
+TIRASOL_TOOL_PACKAGES=(fonts-noto-cjk libgif-dev espeak-ng)
 
 # Prints, one a line, those of the given packages that are not installed.
 # One dpkg-query for the lot keeps the everything-present case fast.

@@ -1,0 +1,26 @@
+# ReadingVoice heard for real: each case plays readings to a PulseAudio server
+# of its own with a null sink and records what that sink plays. The case
+# without a server needs no PulseAudio at all.
+add_executable(sound_listener sound/sound_listener.cpp)
+add_executable(voice_driver sound/voice_driver.cpp)
+target_link_libraries(voice_driver PRIVATE tirasol_core)
+
+find_program(TIRASOL_PULSEAUDIO pulseaudio)
+find_program(TIRASOL_PACTL pactl)
+find_program(TIRASOL_PACAT pacat)
+set(sound_cases no_server)
+if(TIRASOL_PULSEAUDIO AND TIRASOL_PACTL AND TIRASOL_PACAT)
+  list(APPEND sound_cases heard cut_off disabled)
+else()
+  message(WARNING "pulseaudio, pactl or pacat is missing: ReadingVoice is not heard in the tests")
+endif()
+
+foreach(sound_case ${sound_cases})
+  set(name sound_voice_${sound_case})
+  add_test(NAME ${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/run_voice.sh
+      "${TIRASOL_PULSEAUDIO}" "${TIRASOL_PACTL}" "${TIRASOL_PACAT}"
+      $<TARGET_FILE:sound_listener> $<TARGET_FILE:voice_driver>
+      ${CMAKE_CURRENT_BINARY_DIR}/${name} ${sound_case})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endforeach()
