@@ -11,6 +11,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The file of the one setting is named after these; the statistics files stay
+    // in the current folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));
+    QCoreApplication::setApplicationName(QStringLiteral("tirasol"));
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tirasol.Tirasol"));
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
+#include "learn/learning_aids.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -137,6 +138,10 @@ void Form1::createMenus()
 
     for (QAction *item : {RandomKanas, LeastUsedFirst, LeastKnownFirst, FixedList, HideStats, Percentage, Fractions})
         item->setCheckable(true);
+
+    // Before any game the chart opens on hiragana.
+    m_learningAids = new learn::LearningAids(this, {HiraRight, HiraWrong, KataRight, KataWrong},
+                                             [this] { return ActiveSet != QLatin1String("kata"); });
 }
 
 void Form1::routeEvents()
@@ -159,6 +164,7 @@ void Form1::routeEvents()
             [this](PaintedControl *control) { tileClicked(control, true); });
     connect(surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
+    connect(this, &Form1::answerCounted, m_learningAids, &learn::LearningAids::answerCounted);
     routeKeys();
 }
 

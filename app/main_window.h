@@ -14,6 +14,9 @@
 
 class QAction;
 class QMenu;
+namespace learn {
+class LearningAids;
+}
 
 // What a test or a benchmark may replace; the program itself uses the defaults.
 struct Form1Options
@@ -125,6 +128,11 @@ public:
     void setFontSize(double points);
     void Print(const QString &line);
 
+Q_SIGNALS:
+    // One answer has been judged and counted, and everything it shows is on
+    // screen; the learning aids listen here.
+    void answerCounted(bool hira, int index, bool right);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -154,4 +162,6 @@ private:
     Form1Options m_options;
     // Files whose reading stopped part-way; they are copied aside before the save.
     QStringList m_partlyRead;
+    // The Learn menu, the kana chart and the spoken readings (learn/).
+    learn::LearningAids *m_learningAids = nullptr;
 };

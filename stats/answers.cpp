@@ -67,6 +67,7 @@ void Form1::ChoicesList_DblClick()
         wrong = stats::addOne(wrong);
     }
     UpdateStatsLabel(pick);
+    Q_EMIT answerCounted(hira, pick, answer == tile->tag());
 }
 
 void Form1::UpdateStatsLabel(qint16 index)

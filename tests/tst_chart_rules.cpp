@@ -1,4 +1,5 @@
 #include "kana/kana_sets.h"
+#include "learn/chart_placement.h"
 #include "learn/chart_summary.h"
 #include "learn/gojuon_layout.h"
 #include "stats/stats_caption.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void recordTexts();
     void summary();
     void summaryLine();
+    void placeBeside_data();
+    void placeBeside();
 };
 
 // Each tile of a set lands in exactly one cell that exists in its section, no
@@ -333,6 +336,43 @@ void ChartRulesTest::summaryLine()
     wrong[ka] = 1;
     QCOMPARE(learn::chartSummaryLine(kana::HiraTiles, right, wrong),
              QStringLiteral("4 of 109 answered · 1 green · weakest: nu 20 %, wo 25 %, ryo 33.3 %"));
+}
+
+void ChartRulesTest::placeBeside_data()
+{
+    QTest::addColumn<QRect>("game");
+    QTest::addColumn<QSize>("chart");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("expected");
+    const QRect wide(0, 0, 1920, 1040);
+    const QRect small(0, 0, 1366, 740);
+    QTest::newRow("right of the game") << QRect(100, 50, 800, 600) << QSize(1000, 700) << wide << QPoint(908, 50);
+    QTest::newRow("right, to the last pixel")
+        << QRect(100, 50, 800, 600) << QSize(1012, 700) << wide << QPoint(908, 50);
+    QTest::newRow("left when the right is short")
+        << QRect(1100, 50, 800, 600) << QSize(1000, 700) << wide << QPoint(92, 50);
+    QTest::newRow("over the game, roomier right")
+        << QRect(10, 20, 800, 600) << QSize(1000, 700) << small << QPoint(366, 20);
+    QTest::newRow("over the game, roomier left")
+        << QRect(556, 20, 800, 600) << QSize(1000, 700) << small << QPoint(0, 20);
+    QTest::newRow("raised to end on the screen")
+        << QRect(100, 500, 800, 600) << QSize(1000, 700) << wide << QPoint(908, 340);
+    QTest::newRow("taller than the screen") << QRect(100, 50, 800, 600) << QSize(1000, 1200) << wide << QPoint(908, 0);
+    QTest::newRow("wider than the screen") << QRect(10, 20, 800, 600) << QSize(1500, 700) << small << QPoint(0, 20);
+    QTest::newRow("second screen") << QRect(2000, 100, 800, 600) << QSize(1000, 700) << QRect(1920, 0, 1920, 1080)
+                                   << QPoint(2808, 100);
+}
+
+// The chart opens beside the game where it fits, and otherwise covers as
+// little of the game as the screen allows, never leaving the screen's top
+// or left edge.
+void ChartRulesTest::placeBeside()
+{
+    QFETCH(QRect, game);
+    QFETCH(QSize, chart);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, expected);
+    QCOMPARE(learn::placeBeside(game, chart, available), expected);
 }
 
 QTEST_GUILESS_MAIN(ChartRulesTest)

@@ -44,7 +44,7 @@ private Q_SLOTS:
         for (QAction *a : w.menuBar()->actions())
             bar << a->text();
         QCOMPARE(bar, (QStringList{"Hiragana", "Katakana", "Selection : Random", "Kana Stats", "Live Stats OFF",
-                                   "Credits"}));
+                                   "Credits", "Learn"}));
         QStringList select;
         for (QAction *a : w.KanaSelect->actions())
             select << a->text();

@@ -1,0 +1,99 @@
+#include "learn/learning_aids.h"
+
+#include "learn/chart_placement.h"
+#include "learn/reading_voice.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+
+namespace learn {
+
+namespace {
+
+// The program's one setting.
+const QString SpeakKey = QStringLiteral("learn/speakReadings");
+
+} // namespace
+
+LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std::function<bool()> playingHira)
+    : QObject(game)
+    , m_game(game)
+    , m_counters(counters)
+    , m_playingHira(std::move(playingHira))
+    , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))
+    , m_chartAction(m_menu->addAction(QStringLiteral("Kana chart")))
+    , m_speakAction(m_menu->addAction(QStringLiteral("Speak readings")))
+{
+    m_speakAction->setCheckable(true);
+    m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
+    connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
+    connect(m_speakAction, &QAction::toggled, this, &LearningAids::speakToggled);
+    game->installEventFilter(this);
+}
+
+LearningAids::~LearningAids() = default;
+
+void LearningAids::setSpeaker(Speaker speaker)
+{
+    m_speaker = std::move(speaker);
+}
+
+void LearningAids::answerCounted(bool hira, int index, bool right)
+{
+    if (m_chart)
+        m_chart->answerCounted(hira, index);
+    if (right)
+        speak(hira, index);
+}
+
+bool LearningAids::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_game && event->type() == QEvent::Close && m_chart)
+        m_chart->close();
+    return QObject::eventFilter(watched, event);
+}
+
+void LearningAids::openChart()
+{
+    if (!m_chart) {
+        m_chart = std::make_unique<KanaChart>(m_counters);
+        // Closing the game alone ends the program; the chart goes with it.
+        m_chart->setAttribute(Qt::WA_QuitOnClose, false);
+        connect(m_chart.get(), &KanaChart::cellClicked, this, &LearningAids::speak);
+        // Its frame is not known before it shows; the game's is the best guess.
+        const QSize frame = m_chart->size() + m_game->frameGeometry().size() - m_game->size();
+        if (const QScreen *screen = m_game->screen())
+            m_chart->move(placeBeside(m_game->frameGeometry(), frame, screen->availableGeometry()));
+    }
+    m_chart->showSet(m_playingHira());
+    m_chart->show();
+    m_chart->raise();
+    m_chart->activateWindow();
+}
+
+void LearningAids::speak(bool hira, int index)
+{
+    if (!m_speakAction->isChecked())
+        return;
+    if (m_speaker) {
+        m_speaker(hira, index);
+        return;
+    }
+    if (!m_voice)
+        m_voice = new ReadingVoice(this);
+    m_voice->speak(hira, index);
+}
+
+void LearningAids::speakToggled(bool on)
+{
+    QSettings().setValue(SpeakKey, on);
+    if (m_voice)
+        m_voice->setEnabled(on);
+}
+
+} // namespace learn

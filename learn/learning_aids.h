@@ -1,0 +1,69 @@
+#pragma once
+
+#include "learn/kana_chart.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace learn {
+
+class ReadingVoice;
+
+// The Learn menu and what it opens: the kana chart and the spoken readings.
+// They stand beside the game and only listen to it: they read its counters,
+// hear of each answer through answerCounted(), and never change a counter, a
+// pick or a random draw. The chart and the voice are made on first use, so
+// the game starts as fast without them.
+class LearningAids : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes the place of the voice; it is told each reading to say.
+    using Speaker = std::function<void(bool hira, int index)>;
+
+    // Adds the Learn menu at the end of the game's menu bar; playingHira
+    // tells which set's tab the chart opens on.
+    LearningAids(QMainWindow *game, const ChartCounters &counters, std::function<bool()> playingHira);
+    ~LearningAids() override;
+
+    QMenu *menu() const { return m_menu; }
+    QAction *chartAction() const { return m_chartAction; }
+    QAction *speakAction() const { return m_speakAction; }
+    // Null until the chart is first opened.
+    KanaChart *chart() const { return m_chart.get(); }
+    void setSpeaker(Speaker speaker);
+
+public Q_SLOTS:
+    // A right answer is said aloud as its tile vanishes; any answer recolours
+    // the open chart's cell.
+    void answerCounted(bool hira, int index, bool right);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openChart();
+    void speak(bool hira, int index);
+    void speakToggled(bool on);
+
+    QMainWindow *m_game;
+    ChartCounters m_counters;
+    std::function<bool()> m_playingHira;
+    QMenu *m_menu;
+    QAction *m_chartAction;
+    QAction *m_speakAction;
+    // A window of its own, so the game can be raised above it where they
+    // overlap; it closes with the game.
+    std::unique_ptr<KanaChart> m_chart;
+    // A child, made when the first reading is said.
+    ReadingVoice *m_voice = nullptr;
+    Speaker m_speaker;
+};
+
+} // namespace learn

@@ -1,0 +1,311 @@
+#include "form_fixture.h"
+
+#include "learn/chart_page.h"
+#include "learn/kana_chart.h"
+#include "learn/learning_aids.h"
+#include "learn/reading_voice.h"
+
+#include <QMenu>
+#include <QPaintEvent>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+using Spoken = QList<std::pair<bool, int>>;
+
+learn::LearningAids *aidsOf(Form1 &w)
+{
+    return w.findChild<learn::LearningAids *>();
+}
+
+void doubleClickRow(ListBox *list, int row)
+{
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, FormFixture::rowCentre(list, row));
+}
+
+// The row holding the tile's reading, or, with right false, another one.
+int answerRow(ListBox *list, const QString &reading, bool right)
+{
+    for (int i = 0; i < list->listCount(); ++i) {
+        if ((list->itemText(i) == reading) == right)
+            return i;
+    }
+    return -1;
+}
+
+// Opens the tile's readings with real clicks and answers it; false when the
+// tile could not be reached.
+bool answerWithTheMouse(Form1 &w, ImageControl *tile, bool right)
+{
+    const auto at = FormFixture::clickablePoint(w, tile);
+    if (!at)
+        return false;
+    QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
+    QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
+    if (!w.ChoicesList->isVisible())
+        return false;
+    doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), right));
+    return true;
+}
+
+// The lowest-numbered hiragana tile on the board.
+int firstTileOnBoard(const Form1 &w)
+{
+    for (int i = 1; i <= kana::HiraCount; ++i) {
+        if (w.Hira[i]->visible())
+            return i;
+    }
+    return 0;
+}
+
+class PaintWatch : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// The Learn menu beside the game: the kana chart and the spoken readings.
+class TestLearnMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The setting goes to a folder of the test's own, never the player's.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));
+        QCoreApplication::setApplicationName(QStringLiteral("tirasol"));
+    }
+
+    void init() { QSettings().clear(); }
+
+    // The game's six items keep their places; Learn comes last and makes
+    // nothing until it is used.
+    void learnIsTheLastMenu()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        QStringList bar;
+        for (QAction *a : w.menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, (QStringList{"Hiragana", "Katakana", "Selection : Random", "Kana Stats", "Live Stats OFF",
+                                   "Credits", "Learn"}));
+        learn::LearningAids *aids = aidsOf(w);
+        QVERIFY(aids);
+        QCOMPARE(w.menuBar()->actions().last(), aids->menu()->menuAction());
+        QStringList items;
+        for (QAction *a : aids->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"Kana chart", "Speak readings"}));
+        QVERIFY(!aids->chartAction()->isCheckable());
+        QVERIFY(aids->speakAction()->isCheckable());
+        QVERIFY(aids->speakAction()->isChecked());
+        QVERIFY(!aids->chart());
+        QVERIFY(!w.findChild<learn::ReadingVoice *>());
+    }
+
+    // The chart opens on the set being played, hiragana before any game; a
+    // second opening brings back the same window, and it closes with the game.
+    void chartOpensOnTheSetBeingPlayed()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        QVERIFY(f.showAndWait());
+        learn::LearningAids *aids = aidsOf(w);
+        aids->chartAction()->trigger();
+        KanaChart *chart = aids->chart();
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QVERIFY(chart->isWindow());
+        QVERIFY(chart->showsHira());
+
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QVERIFY(!chart->isVisible());
+        FormFixture::clickMenuBarItem(w, w.Katakana);
+        QCOMPARE(w.ActiveSet, QStringLiteral("kata"));
+        QVERIFY(w.Timer1->isActive());
+        aids->chartAction()->trigger();
+        QCOMPARE(aids->chart(), chart);
+        QVERIFY(chart->isVisible());
+        QVERIFY(!chart->showsHira());
+
+        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        aids->chartAction()->trigger();
+        QVERIFY(chart->showsHira());
+        QVERIFY(w.Timer1->isActive());
+
+        w.close();
+        QVERIFY(!chart->isVisible());
+    }
+
+    // An answer in the game repaints that character's cell in the open chart,
+    // which then shows the new record.
+    void openChartFollowsEachAnswer()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        QVERIFY(f.showAndWait());
+        w.FixedList_Click();
+        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        aidsOf(w)->chartAction()->trigger();
+        KanaChart *chart = aidsOf(w)->chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        ChartPage *page = chart->page(true);
+        const int index = firstTileOnBoard(w);
+        QVERIFY(index > 0);
+        const QString reading = w.Hira[index]->tag();
+        QCOMPARE(page->cellToolTip(index), reading + QStringLiteral(": not answered yet"));
+
+        PaintWatch watch;
+        page->installEventFilter(&watch);
+        for (bool right : {false, true}) {
+            watch.painted = {};
+            QVERIFY(answerWithTheMouse(w, w.Hira[index], right));
+            QTRY_VERIFY(watch.painted.contains(page->cellRect(index)));
+            // The voice is made for the first reading said, and no sooner.
+            QCOMPARE(bool(w.findChild<learn::ReadingVoice *>()), right);
+        }
+        QCOMPARE(w.HiraRight[index], qint16(1));
+        QCOMPARE(w.HiraWrong[index], qint16(1));
+        QCOMPARE(page->cellToolTip(index), reading + QStringLiteral(": 1 right, 1 wrong (50 %)"));
+        QCOMPARE(page->cellColor(index), learn::bandColor(stats::RecordBand::Yellow));
+    }
+
+    // The same seed gives the same game whether or not the chart is opened,
+    // before the game and in the middle of it.
+    void openingTheChartDrawsNoNumber()
+    {
+        const QStringList without = playShortGame(false);
+        const QStringList with = playShortGame(true);
+        QVERIFY(without.size() > 8);
+        QCOMPARE(with, without);
+    }
+
+    void whatIsSaidAloud_data()
+    {
+        QTest::addColumn<bool>("speakOn");
+        QTest::newRow("speak readings on") << true;
+        QTest::newRow("speak readings off") << false;
+    }
+
+    // Only a right answer and a click on a chart cell say a reading; picking,
+    // opening the readings and a wrong answer say nothing.
+    void whatIsSaidAloud()
+    {
+        QFETCH(bool, speakOn);
+        FormFixture f;
+        Form1 &w = *f.form;
+        QVERIFY(f.showAndWait());
+        learn::LearningAids *aids = aidsOf(w);
+        Spoken spoken;
+        aids->setSpeaker([&spoken](bool hira, int index) { spoken.append({hira, index}); });
+        if (!speakOn)
+            aids->speakAction()->trigger();
+        QCOMPARE(aids->speakAction()->isChecked(), speakOn);
+        w.FixedList_Click();
+        FormFixture::clickMenuBarItem(w, w.Katakana);
+        const int index = [&w] {
+            for (int i = 1; i <= kana::KataCount; ++i) {
+                if (w.Kata[i]->visible())
+                    return i;
+            }
+            return 0;
+        }();
+        QVERIFY(index > 0);
+        ImageControl *tile = w.Kata[index];
+
+        const auto at = FormFixture::clickablePoint(w, tile);
+        QVERIFY(at);
+        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
+        QVERIFY(w.ChoicesList->isVisible());
+        QCOMPARE(spoken, Spoken{});
+        doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), false));
+        QCOMPARE(w.KataWrong[index], qint16(1));
+        QCOMPARE(spoken, Spoken{});
+        QVERIFY(answerWithTheMouse(w, tile, true));
+        QCOMPARE(w.KataRight[index], qint16(1));
+        QCOMPARE(spoken, (speakOn ? Spoken{{false, index}} : Spoken{}));
+
+        spoken.clear();
+        aids->chartAction()->trigger();
+        ChartPage *page = aids->chart()->page(false);
+        QVERIFY(QTest::qWaitForWindowExposed(aids->chart()));
+        QTRY_VERIFY(page->isVisible());
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->cellRect(7).center());
+        QCOMPARE(spoken, (speakOn ? Spoken{{false, 7}} : Spoken{}));
+        QVERIFY(!w.findChild<learn::ReadingVoice *>());
+    }
+
+    // The choice outlives the window and is read back by the next one.
+    void speakChoiceIsRemembered()
+    {
+        for (bool expected : {true, false, true}) {
+            FormFixture f;
+            QAction *speak = aidsOf(*f.form)->speakAction();
+            QCOMPARE(speak->isChecked(), expected);
+            speak->trigger();
+            QCOMPARE(QSettings().value(QStringLiteral("learn/speakReadings")).toBool(), !expected);
+        }
+        QVERIFY(QFile::exists(QSettings().fileName()));
+        QVERIFY(QSettings().fileName().startsWith(m_settingsFolder.path()));
+    }
+
+private:
+    QTemporaryDir m_settingsFolder;
+
+    // Starts a hiragana game, brings two more tiles with the space bar,
+    // answers a tile wrong and right, and returns where each tile landed, the
+    // readings offered and how many numbers were drawn.
+    static QStringList playShortGame(bool openChart)
+    {
+        QStringList trace;
+        FormFixture f(42);
+        Form1 &w = *f.form;
+        if (!f.showAndWait())
+            return {QStringLiteral("window not shown")};
+        learn::LearningAids *aids = aidsOf(w);
+        aids->setSpeaker([](bool, int) {});
+        if (openChart)
+            aids->chartAction()->trigger();
+        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        if (openChart)
+            aids->chartAction()->trigger();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        for (int i = 1; i <= kana::HiraCount; ++i) {
+            if (w.Hira[i]->visible())
+                trace << QStringLiteral("%1 at %2,%3").arg(i).arg(w.Hira[i]->left()).arg(w.Hira[i]->top());
+        }
+        ImageControl *tile = w.Hira[firstTileOnBoard(w)];
+        for (bool right : {false, true}) {
+            const auto at = FormFixture::clickablePoint(w, tile);
+            if (!at)
+                return trace << QStringLiteral("tile out of reach");
+            QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
+            QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
+            for (int row = 0; row < w.ChoicesList->listCount(); ++row)
+                trace << w.ChoicesList->itemText(row);
+            doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), right));
+        }
+        trace << QStringLiteral("colour %1").arg(w.surface->backColor().name());
+        trace << QStringLiteral("%1 draws").arg(w.Rnd.draws());
+        return trace;
+    }
+};
+
+QTEST_MAIN(TestLearnMenu)
+#include "tst_learn_menu.moc"
