@@ -140,8 +140,9 @@ void Form1::createMenus()
         item->setCheckable(true);
 
     // Before any game the chart opens on hiragana.
-    m_learningAids = new learn::LearningAids(this, {HiraRight, HiraWrong, KataRight, KataWrong},
-                                             [this] { return ActiveSet != QLatin1String("kata"); });
+    m_learningAids =
+        std::make_unique<learn::LearningAids>(this, ChartCounters{HiraRight, HiraWrong, KataRight, KataWrong},
+                                              [this] { return ActiveSet != QLatin1String("kata"); });
 }
 
 void Form1::routeEvents()
@@ -164,7 +165,7 @@ void Form1::routeEvents()
             [this](PaintedControl *control) { tileClicked(control, true); });
     connect(surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
-    connect(this, &Form1::answerCounted, m_learningAids, &learn::LearningAids::answerCounted);
+    connect(this, &Form1::answerCounted, m_learningAids.get(), &learn::LearningAids::answerCounted);
     routeKeys();
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -128,6 +129,8 @@ public:
     void setFontSize(double points);
     void Print(const QString &line);
 
+    learn::LearningAids *learningAids() const { return m_learningAids.get(); }
+
 Q_SIGNALS:
     // One answer has been judged and counted, and everything it shows is on
     // screen; the learning aids listen here.
@@ -162,6 +165,7 @@ private:
     Form1Options m_options;
     // Files whose reading stopped part-way; they are copied aside before the save.
     QStringList m_partlyRead;
-    // The Learn menu, the kana chart and the spoken readings (learn/).
-    learn::LearningAids *m_learningAids = nullptr;
+    // The Learn menu, the kana chart and the spoken readings (learn/). Last,
+    // so that they go first, while the window is still whole.
+    std::unique_ptr<learn::LearningAids> m_learningAids;
 };

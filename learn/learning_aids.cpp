@@ -21,8 +21,7 @@ const QString SpeakKey = QStringLiteral("learn/speakReadings");
 } // namespace
 
 LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std::function<bool()> playingHira)
-    : QObject(game)
-    , m_game(game)
+    : m_game(game)
     , m_counters(counters)
     , m_playingHira(std::move(playingHira))
     , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))

@@ -28,7 +28,9 @@ public:
     using Speaker = std::function<void(bool hira, int index)>;
 
     // Adds the Learn menu at the end of the game's menu bar; playingHira
-    // tells which set's tab the chart opens on.
+    // tells which set's tab the chart opens on. The game's window must outlive
+    // the aids: a sound output still open runs the event loop as it closes, so
+    // the voice has to go while the window is still whole.
     LearningAids(QMainWindow *game, const ChartCounters &counters, std::function<bool()> playingHira);
     ~LearningAids() override;
 

@@ -16,7 +16,7 @@ using Spoken = QList<std::pair<bool, int>>;
 
 learn::LearningAids *aidsOf(Form1 &w)
 {
-    return w.findChild<learn::LearningAids *>();
+    return w.learningAids();
 }
 
 void doubleClickRow(ListBox *list, int row)
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(aids->speakAction()->isCheckable());
         QVERIFY(aids->speakAction()->isChecked());
         QVERIFY(!aids->chart());
-        QVERIFY(!w.findChild<learn::ReadingVoice *>());
+        QVERIFY(!aidsOf(w)->findChild<learn::ReadingVoice *>());
     }
 
     // The chart opens on the set being played, hiragana before any game; a
@@ -176,7 +176,7 @@ private Q_SLOTS:
             QVERIFY(answerWithTheMouse(w, w.Hira[index], right));
             QTRY_VERIFY(watch.painted.contains(page->cellRect(index)));
             // The voice is made for the first reading said, and no sooner.
-            QCOMPARE(bool(w.findChild<learn::ReadingVoice *>()), right);
+            QCOMPARE(bool(aidsOf(w)->findChild<learn::ReadingVoice *>()), right);
         }
         QCOMPARE(w.HiraRight[index], qint16(1));
         QCOMPARE(w.HiraWrong[index], qint16(1));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->isVisible());
         QTest::mouseClick(page, Qt::LeftButton, {}, page->cellRect(7).center());
         QCOMPARE(spoken, (speakOn ? Spoken{{false, 7}} : Spoken{}));
-        QVERIFY(!w.findChild<learn::ReadingVoice *>());
+        QVERIFY(!aidsOf(w)->findChild<learn::ReadingVoice *>());
     }
 
     // The choice outlives the window and is read back by the next one.
