@@ -70,11 +70,11 @@ public:
             background = commonest(client);
             captions = menuCaptions(window, menuHeight);
             ready = m_x.clientArea().size() == form::ClientSize && isBackground(background) &&
-                    share(client, client.rect(), background) == 1.0 && captions.size() == 6;
+                    share(client, client.rect(), background) == 1.0 && captions.size() == 7;
             if (!ready && secondsSince(start) > 10.0) {
                 save(window, QStringLiteral("before-game.png"));
                 throw Failure(formatted("before a game the window should be a %dx%d area plain in "
-                                        "one of the seven colours under a menu bar of six captions; "
+                                        "one of the seven colours under a menu bar of seven captions; "
                                         "it is %dx%d, mostly #%06x, with %zu captions "
                                         "(before-game.png)",
                                         ClientWidth, ClientHeight, m_x.clientArea().width(), m_x.clientArea().height(),
@@ -87,7 +87,7 @@ public:
         for (const auto &[from, to] : captions)
             list += formatted(" %d-%d", from, to);
         say(formatted("window plain #%06x; menu captions at x =", background) + list);
-        // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits
+        // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits, Learn
         const int katakanaX = (captions[1].first + captions[1].second) / 2;
         m_x.clickWindow(QPoint(katakanaX, menuHeight / 2));
 
