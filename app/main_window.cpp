@@ -153,10 +153,7 @@ void Form1::routeEvents()
     connect(LiveStats, &QAction::triggered, this, &Form1::LiveStats_Click);
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(ChoicesList, &ListBox::doubleClicked, this, [this] {
-        ChoicesList_DblClick();
-        queueSave();
-    });
+    connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
     connect(surface, &Surface::controlClicked, this, [this](PaintedControl *control) { tileClicked(control, false); });
     connect(surface, &Surface::controlDoubleClicked, this,
             [this](PaintedControl *control) { tileClicked(control, true); });

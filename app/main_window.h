@@ -164,7 +164,7 @@ private:
     template<std::size_t N>
     void openChoices(const std::array<ImageControl *, N> &tiles, qint16 index);
     stats::FileSave saveSet(bool hira);
-    // Each answer is saved right after its handler, from the event loop.
+    // Each answer is saved once its handler is over, from the event loop.
     void queueSave();
     void saveAnswers();
 

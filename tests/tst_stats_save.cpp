@@ -590,6 +590,16 @@ void TestStatsSave::everyAnswerReachesTheDisk()
         QCOMPARE(answersIn(readFile(Kata)), answers);
     }
 
+    // An answer given with the keys is saved alike.
+    QVERIFY(FormFixture::playableTile(w) > 0);
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QVERIFY(w.ChoicesList->isVisible());
+    QTest::keyClick(w.ChoicesList, Qt::Key_1);
+    QVERIFY(!w.ChoicesList->isVisible());
+    ++answers;
+    QTRY_COMPARE(answersIn(readFile(Kata)), answers);
+
     // Gone without the save at the end, as a killed process goes: every
     // answer is kept.
     f.form.reset();
