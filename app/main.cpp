@@ -1,9 +1,7 @@
 #include "app/main_window.h"
 #include "app/quit_signals.h"
-#include "stats/stats_store.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -19,21 +17,19 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tirasol.Tirasol"));
 
     // A request to stop leaves the event loop like a closed window does, so
-    // the record is saved below instead of being lost with the process.
+    // the record is saved below instead of being lost with the process. A
+    // second request also closes the warning, should the save fail.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::stopRequested, &app, [] { QCoreApplication::exit(0); });
 
-    stats::RecordSaver saver([](const QString &title, const QString &text) {
-        stats::saveWarningBox(nullptr, title, text)->exec();
-    });
-    Form1Options options;
-    options.warn = [&saver](const QString &title, const QString &text) { saver.warn(title, text); };
-    Form1 window(options);
+    Form1 window;
 
 #if QT_CONFIG(sessionmanager)
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&](QSessionManager &manager) {
+    // A desktop session that is ending asks for the program's data first and
+    // may then end the process without another word.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager &manager) {
         bool interacting = false;
-        saver.saveForSession(window, [&] { return interacting = manager.allowsInteraction(); });
+        window.saveForSession([&] { return interacting = manager.allowsInteraction(); });
         // Our turn to speak to the user is over once the warning has closed.
         if (interacting)
             manager.release();
@@ -42,7 +38,7 @@ int main(int argc, char *argv[])
 
     window.show();
     const int status = app.exec();
-    // The record is written once the window has gone, however the loop ended.
-    saver.saveAtEnd(window);
+    // The window has gone, however the loop ended: the record is written.
+    window.Form_Terminate();
     return status;
 }

@@ -6,6 +6,7 @@
 #include "controls/surface.h"
 #include "controls/timer.h"
 #include "kana/kana_sets.h"
+#include "stats/stats_store.h"
 
 #include <QMainWindow>
 #include <array>
@@ -29,6 +30,8 @@ struct Form1Options
     std::function<void(int ms)> sleep;
     // The warning box shown when the statistics cannot be saved.
     std::function<void(const QString &title, const QString &text)> warn;
+    // Disk errors made up for the statistics files.
+    stats::WriteFault writeFault;
 };
 
 // The one window of the drill. It owns every control and all game state; its
@@ -111,8 +114,18 @@ public:
 
     // Answers and statistics (stats/).
     void LoadStats();
-    // Writes both statistics files; returns false when a file could not be saved.
+    // Adds this run's answers not yet on disk to both statistics files and
+    // says how that went; shows nothing.
+    stats::SaveResult saveRecord();
+    // The save at the end: the saving caption, the save, and the warning if
+    // it failed. Returns false when a file could not be saved.
     bool Form_Terminate();
+    // The save an ending desktop session asks for. The caption stays, since
+    // the session may be cancelled and the game go on; a failure is told only
+    // if mayInteract() allows it now.
+    void saveForSession(const std::function<bool()> &mayInteract);
+    // The save warning, shown once in a run at most.
+    void warnSaveFailed();
     void Hira_Click(qint16 index);
     void Kata_Click(qint16 index);
     void ChoicesList_DblClick();
@@ -161,10 +174,16 @@ private:
     void layOutFrame(const ImageControl *tile);
     template<std::size_t N>
     void openChoices(const std::array<ImageControl *, N> &tiles, qint16 index);
+    stats::FileSave saveSet(bool hira);
+    // Each answer is saved once its handler is over, from the event loop.
+    void queueSave();
+    void saveAnswers();
 
     Form1Options m_options;
-    // Files whose reading stopped part-way; they are copied aside before the save.
-    QStringList m_partlyRead;
+    stats::SavedCounts m_hiraSaved;
+    stats::SavedCounts m_kataSaved;
+    bool m_saveQueued = false;
+    bool m_saveFailureTold = false;
     // The Learn menu, the kana chart and the spoken readings (learn/). Last,
     // so that they go first, while the window is still whole.
     std::unique_ptr<learn::LearningAids> m_learningAids;

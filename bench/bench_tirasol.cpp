@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,92 @@ void waitForFrame(Form1 &w, quint64 after)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The time from start() to the end of the surface's next paint, whatever
+// else the same turn of the event loop goes on to do (saving the record).
+class FrameClock : public QObject
+{
+public:
+    explicit FrameClock(QWidget *surface)
+        : m_surface(surface)
+    {
+        surface->installEventFilter(this);
+    }
+
+    void start()
+    {
+        m_shownMs = -1;
+        m_clock.start();
+    }
+    double shownMs() const { return m_shownMs; }
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_surface || event->type() != QEvent::Paint || !m_clock.isValid() || m_shownMs >= 0)
+            return false;
+        // Painted here, so that its end can be seen.
+        static_cast<QObject *>(m_surface)->event(event);
+        m_shownMs = elapsedMs();
+        return true;
+    }
+
+private:
+    QWidget *m_surface;
+    QElapsedTimer m_clock;
+    double m_shownMs = -1;
+};
+
+QByteArray kataFile()
+{
+    QFile file(QStringLiteral("katastats.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Picks a tile on the board, fed by the space bar if none is there, and opens
+// its readings; returns the row of the right one, or -1 when the game is over.
+int openRightReading(Form1 &w)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int i = 1; i <= kana::KataCount; ++i) {
+            if (!w.Kata[i]->visible())
+                continue;
+            w.Kata_Click(qint16(i));
+            w.Kata_DblClick(qint16(i));
+            QCoreApplication::processEvents();
+            return int(w.ChoicesList->items().indexOf(w.Kata[i]->tag()));
+        }
+        if (w.KanaList->listCount() <= 1)
+            return -1;
+        QTest::keyClick(&w, Qt::Key_Space);
+    }
+    return -1;
+}
+
+void doubleClickRow(Form1 &w, int row)
+{
+    QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
+                       w.ChoicesList->visualItemRect(w.ChoicesList->item(row)).center());
+}
+
+// Lets the event loop run until nothing is left for it to do.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void printSpread(const char *label, std::vector<double> ms)
+{
+    if (ms.empty()) {
+        std::printf("%-29s not until the end\n", label);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-29s %.2f ms median, %.2f min, %.2f max, %zu answers\n", label, ms[ms.size() / 2], ms.front(),
+                ms.back(), ms.size());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,8 +167,9 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         w.DropTile(qint16(index));
-        std::printf("drop kata %3d                 %.0f ms, %llu frames, %ld steps\n", index, clock.nsecsElapsed() / 1e6,
-                    static_cast<unsigned long long>(w.surface->framesPresented() - frames), steps);
+        std::printf("drop kata %3d                 %.0f ms, %llu frames, %ld steps\n", index,
+                    clock.nsecsElapsed() / 1e6, static_cast<unsigned long long>(w.surface->framesPresented() - frames),
+                    steps);
     }
 
     QElapsedTimer clock;
@@ -98,30 +187,45 @@ int main(int argc, char *argv[])
     std::printf("shake                         %.0f ms, %llu frames\n", clock.nsecsElapsed() / 1e6,
                 static_cast<unsigned long long>(w.surface->framesPresented() - frames));
 
-    // From a double-click on the right reading to the frame that shows it.
-    int visibleTile = 0;
-    for (int i = 1; i <= kana::KataCount && !visibleTile; ++i)
-        if (w.Kata[i]->visible())
-            visibleTile = i;
-    w.Kata_Click(qint16(visibleTile));
-    w.Kata_DblClick(qint16(visibleTile));
-    QCoreApplication::processEvents();
-    int row = 0;
-    while (w.ChoicesList->itemText(row) != w.Kata[visibleTile]->tag())
-        ++row;
-    frames = w.surface->framesPresented();
-    clock.restart();
-    QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
-                       w.ChoicesList->visualItemRect(w.ChoicesList->item(row)).center());
-    waitForFrame(w, frames);
-    std::printf("answer to frame shown         %.2f ms\n", clock.nsecsElapsed() / 1e6);
+    // From a double-click on the right reading to the end of the paint that
+    // shows it, and to the record on disk when each answer is saved.
+    FrameClock frameClock(w.surface);
+    std::vector<double> shownMs, savedMs;
+    for (int k = 0; k < 25; ++k) {
+        const int row = openRightReading(w);
+        if (row < 0)
+            break;
+        const QByteArray before = kataFile();
+        frameClock.start();
+        doubleClickRow(w, row);
+        while (frameClock.shownMs() < 0)
+            QCoreApplication::processEvents();
+        shownMs.push_back(frameClock.shownMs());
+        while (kataFile() == before && frameClock.elapsedMs() < 500)
+            QCoreApplication::processEvents();
+        if (kataFile() != before)
+            savedMs.push_back(frameClock.elapsedMs());
+        settle();
+    }
+    printSpread("answer to frame shown", shownMs);
+    printSpread("answer to record on disk", savedMs);
 
-    // A whole katakana game fed by the space bar.
+    // A whole katakana game: the space bar feeds, every tile is answered
+    // right with a double-click on its reading.
     clock.restart();
     w.Katakana_Click();
-    while (w.KanaList->listCount() > 1)
-        QTest::keyClick(&w, Qt::Key_Space);
-    std::printf("katakana game, 124 drops      %.1f s\n", clock.nsecsElapsed() / 1e9);
+    double answeringMs = 0;
+    int answers = 0;
+    for (int row = openRightReading(w); row >= 0; row = openRightReading(w)) {
+        QElapsedTimer answer;
+        answer.start();
+        doubleClickRow(w, row);
+        settle();
+        answeringMs += answer.nsecsElapsed() / 1e6;
+        ++answers;
+    }
+    std::printf("katakana game, %d answers    %.1f s, of which answering %.0f ms\n", answers,
+                clock.nsecsElapsed() / 1e9, answeringMs);
     std::printf("peak resident memory          %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     return 0;
 }

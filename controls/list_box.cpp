@@ -139,7 +139,8 @@ void ListBox::hideEvent(QHideEvent *event)
 void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QListWidget::mouseDoubleClickEvent(event);
-    Q_EMIT doubleClicked();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,7 @@
 #include <QListWidget>
 
 // A list box as the game uses it: items by position, an optional sorted order
-// by character code, and a double-click anywhere on the list.
+// by character code, and a left-button double-click anywhere on the list.
 class ListBox : public QListWidget
 {
     Q_OBJECT

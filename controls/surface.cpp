@@ -158,7 +158,8 @@ void Surface::mouseDoubleClickEvent(QMouseEvent *event)
         capture(event);
     // The release that ends a double-click is not a click of its own.
     m_doubleClicked = true;
-    if (m_capture == Capture::Control && m_captured == controlAt(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && m_capture == Capture::Control &&
+        m_captured == controlAt(event->position().toPoint()))
         Q_EMIT controlDoubleClicked(m_captured);
 }
 
@@ -171,8 +172,8 @@ void Surface::mouseReleaseEvent(QMouseEvent *event)
     m_capture = Capture::None;
     m_captured = nullptr;
     m_doubleClicked = false;
-    if (pressed && !wasDoubleClick && pressed->visible()
-        && pressed->pixelRect().contains(event->position().toPoint()))
+    if (pressed && !wasDoubleClick && event->button() == Qt::LeftButton && pressed->visible() &&
+        pressed->pixelRect().contains(event->position().toPoint()))
         Q_EMIT controlClicked(pressed);
 }
 

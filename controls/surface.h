@@ -47,6 +47,7 @@ public:
     void invalidate(const QRect &pixels);
 
 Q_SIGNALS:
+    // Clicks and double-clicks of the left button; the others pick nothing.
     void controlClicked(PaintedControl *control);
     void controlDoubleClicked(PaintedControl *control);
     // Pointer motion over the bare surface: VB-style button mask (1 left, 2 right,

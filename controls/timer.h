@@ -3,13 +3,18 @@
 #include <QTimer>
 
 // A timer switched on and off like a desktop control: enabling a stopped timer
-// starts a full period, enabling a running one changes nothing.
+// starts a full period, enabling a running one changes nothing. Its period is
+// kept to the millisecond; Qt's default coarse timer may fire up to 5% early.
 class Timer : public QTimer
 {
     Q_OBJECT
 
 public:
-    using QTimer::QTimer;
+    explicit Timer(QObject *parent = nullptr)
+        : QTimer(parent)
+    {
+        setTimerType(Qt::PreciseTimer);
+    }
 
     void setEnabled(bool enabled)
     {

@@ -67,6 +67,8 @@ void Form1::ChoicesList_DblClick()
         wrong = stats::addOne(wrong);
     }
     UpdateStatsLabel(pick);
+    // On disk once the event loop has shown the answer.
+    queueSave();
     Q_EMIT answerCounted(hira, pick, answer == tile->tag());
 }
 

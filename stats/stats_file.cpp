@@ -1,9 +1,16 @@
 #include "stats/stats_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace stats {
 
@@ -24,6 +31,122 @@ constexpr qint64 ExponentCap = 1'000'000'000;
 qsizetype countCapacity(std::span<const qint16> right, std::span<const qint16> wrong)
 {
     return qsizetype(std::min(right.size(), wrong.size()));
+}
+
+constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
+// Where the line end at pos ends: CRLF counts as one, so does a lone CR or LF.
+qsizetype pastLineEnd(QByteArrayView bytes, qsizetype pos)
+{
+    if (pos < bytes.size() && bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n')
+        return pos + 2;
+    return pos + 1;
+}
+
+qsizetype lineCount(QByteArrayView bytes)
+{
+    qsizetype lines = 0;
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        if (bytes[pos] == '\r' || bytes[pos] == '\n') {
+            ++lines;
+            pos = pastLineEnd(bytes, pos);
+        } else {
+            ++pos;
+        }
+    }
+    return lines;
+}
+
+// Opens the name non-blocking, so that a FIFO or a device cannot hold us, and
+// looks at the type of what was opened rather than of the name, which could
+// change in between. Returns the descriptor, or -1 with the failure.
+int openRegular(const QString &path, int flags, Failure &failure)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat status = {};
+    if (fd < 0) {
+        if (errno == ENOENT)
+            failure = Failure::Missing;
+        else
+            failure = ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode) ? Failure::NotRegular
+                                                                                         : Failure::Unreadable;
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        failure = S_ISREG(status.st_mode) ? Failure::Unreadable : Failure::NotRegular;
+        ::close(fd);
+        return -1;
+    }
+    failure = Failure::None;
+    return fd;
+}
+
+// Reads from fd until its end or until more than limit bytes are in.
+bool readUpTo(int fd, qsizetype limit, QByteArray &bytes)
+{
+    char chunk[16384];
+    while (bytes.size() <= limit) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
+// Makes a rename in the folder of path last through a power cut. Not every
+// file system can sync a folder, and the rename is done either way.
+void syncFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Where no temporary file can be created beside it, the file is overwritten
+// where it stands. Should that fail, its old bytes go back: they fit in the
+// room they took before.
+bool writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &fault)
+{
+    Failure failure = Failure::None;
+    const int fd = openRegular(path, O_RDWR, failure);
+    if (fd < 0)
+        return false;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    QByteArray old;
+    if (!readUpTo(fd, MaxFileBytes, old) || old.size() > MaxFileBytes)
+        return false;
+
+    const auto fails = [&](WriteStep step) { return fault && fault(path, step); };
+    const auto put = [fd](QByteArrayView what) {
+        return writeAllAt(fd, what) && ::ftruncate(fd, off_t(what.size())) == 0;
+    };
+    if (!fails(WriteStep::Write) && put(bytes) && !fails(WriteStep::Sync) && ::fsync(fd) == 0)
+        return true;
+    if (put(old))
+        ::fsync(fd);
+    return false;
 }
 
 } // namespace
@@ -110,7 +233,7 @@ ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<q
 {
     const qsizetype lastIndex = countCapacity(right, wrong) - 1;
     const qsizetype size = bytes.size();
-    qsizetype pos = 0;
+    qsizetype pos = bytes.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
     int n = 0;
     // A final line without a line end is still a line; a file ending in a
     // line end has no empty line after it.
@@ -120,9 +243,7 @@ ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<q
         while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         const QByteArrayView line = bytes.sliced(pos, end - pos);
-        pos = end;
-        if (pos < size)
-            pos += (bytes[pos] == '\r' && pos + 1 < size && bytes[pos + 1] == '\n') ? 2 : 1;
+        pos = end < size ? pastLineEnd(bytes, end) : end;
 
         if (n > lastIndex)
             return {Failure::OutOfRange, n, 0};
@@ -161,44 +282,126 @@ QByteArray writeCounts(std::span<const qint16> right, std::span<const qint16> wr
     return bytes;
 }
 
-ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qint16> wrong)
+bool isCanonical(QByteArrayView bytes, qsizetype tiles)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.exists() ? Failure::Unreadable : Failure::Missing, 0, 0};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    const auto count = [&] {
+        if (pos < size && bytes[pos] == '-')
+            ++pos;
+        const qsizetype digits = pos;
+        while (pos < size && isDigit(bytes[pos]))
+            ++pos;
+        return pos > digits;
+    };
+    for (qsizetype line = 1; pos < size; ++line) {
+        if (line > tiles || !count() || pos == size || bytes[pos++] != ' ' || !count())
+            return false;
+        if (pos < size) {
+            if (bytes[pos] != '\r' && bytes[pos] != '\n')
+                return false;
+            pos = pastLineEnd(bytes, pos);
+        }
+    }
+    return true;
+}
+
+ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qint16> wrong, QByteArray *bytesRead)
+{
+    QByteArray bytes;
+    const auto keepBytes = qScopeGuard([&] {
+        if (bytesRead)
+            *bytesRead = bytes;
+    });
+    Failure failure = Failure::None;
+    const int fd = openRegular(path, O_RDONLY, failure);
+    if (fd < 0)
+        return {failure, 0, 0};
+    const bool read = readUpTo(fd, MaxFileBytes, bytes);
+    ::close(fd);
+    if (!read) {
+        bytes.clear();
         return {Failure::Unreadable, 0, 0};
-    return readCounts(bytes, right, wrong);
+    }
+    if (bytes.size() <= MaxFileBytes)
+        return readCounts(bytes, right, wrong);
+
+    // Past the bound only the lines complete within it are taken, so that no
+    // count is read from half its digits.
+    bytes.truncate(MaxFileBytes);
+    const qsizetype lastEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    const QByteArrayView complete = QByteArrayView(bytes).first(lastEnd + 1);
+    const ReadResult result = readCounts(complete, right, wrong);
+    if (!result.ok())
+        return result;
+    return {Failure::TooLarge, int(lineCount(complete) + 1), 0};
 }
 
-bool saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong)
+bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault)
 {
-    const QByteArray bytes = writeCounts(right, wrong);
+    const auto fails = [&](WriteStep step) { return fault && fault(path, step); };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failing write fails here rather than in a flush
+    // whose error the commit would not look at.
+    if (fails(WriteStep::Create) || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeInPlace(path, bytes, fault);
+    // Returning before the commit drops the temporary file; the old file
+    // stays as it was. The sync comes before the rename, so that a power cut
+    // leaves either the old file or the whole new one.
+    if (fails(WriteStep::Write) || file.write(bytes.data(), bytes.size()) != bytes.size())
         return false;
-    // Without a commit the temporary file is dropped and the old file stays.
-    if (file.write(bytes) != bytes.size())
+    if (fails(WriteStep::Sync) || !file.flush() || ::fsync(file.handle()) != 0)
         return false;
-    return file.commit();
+    if (fails(WriteStep::Rename) || !file.commit())
+        return false;
+    syncFolder(path);
+    return true;
 }
 
-QString copyAside(const QString &path)
+QString copyAside(const QString &path, const WriteFault &fault)
 {
-    // Bounded so that a folder where every name fails to copy cannot hold us.
+    Failure failure = Failure::None;
+    const int source = openRegular(path, O_RDONLY, failure);
+    if (source < 0)
+        return {};
+    const auto closeSource = qScopeGuard([source] { ::close(source); });
+
+    // Bounded so that a folder where every name is taken cannot hold us.
     constexpr int MaxCopies = 1000;
     for (int k = 1; k <= MaxCopies; ++k) {
-        const QString target = path + QLatin1String(".unread")
-            + (k == 1 ? QString() : QLatin1Char('-') + QString::number(k));
-        if (QFile::exists(target))
+        const QString target =
+            path + QLatin1String(".unread") + (k == 1 ? QString() : QLatin1Char('-') + QString::number(k));
+        if (QFileInfo::exists(target))
             continue;
-        if (QFile::copy(path, target))
+        const auto fails = [&](WriteStep step) { return fault && fault(target, step); };
+        QTemporaryFile copy(target + QLatin1String(".XXXXXX"));
+        if (fails(WriteStep::Create) || !copy.open() || ::lseek(source, 0, SEEK_SET) != 0)
+            return {};
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = ::read(source, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return {};
+            if (got == 0)
+                break;
+            if (fails(WriteStep::Write) || copy.write(chunk, got) != got)
+                return {};
+        }
+        if (fails(WriteStep::Sync) || !copy.flush() || ::fsync(copy.handle()) != 0)
+            return {};
+        copy.close();
+        // A rename that never replaces: a copy made meanwhile under that name
+        // is kept, and the next name is tried.
+        if (fails(WriteStep::Rename))
+            return {};
+        if (QFile::rename(copy.fileName(), target)) {
+            copy.setAutoRemove(false);
+            syncFolder(target);
             return target;
-        // Taken between the look and the copy: try the next name. Anything
-        // else (the source cannot be read, the folder cannot be written) will
-        // fail for every name.
-        if (!QFile::exists(target))
+        }
+        if (!QFileInfo::exists(target))
             return {};
     }
     return {};
@@ -215,6 +418,10 @@ QString describe(QLatin1StringView fileName, const ReadResult &result)
         return name + QLatin1String(": not found");
     case Failure::Unreadable:
         return name + QLatin1String(": cannot be read");
+    case Failure::NotRegular:
+        return name + QLatin1String(": not a regular file");
+    case Failure::TooLarge:
+        return name + QLatin1String(": too large, reading stopped at line ") + line;
     case Failure::OutOfRange:
         if (result.field == 0)
             return name + QLatin1String(": line ") + line + QLatin1String(" is beyond the last kana");

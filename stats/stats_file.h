@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -20,11 +21,16 @@ inline constexpr QLatin1StringView KataFileName{"katastats.txt"};
 // Why reading a file stopped.
 enum class Failure : quint8 {
     None,
-    Missing, // no file of that name
-    Unreadable, // the name exists but could not be opened or read (a folder, say)
+    Missing,    // no file of that name
+    Unreadable, // the name exists but could not be opened or read
+    NotRegular, // the name is a folder, a FIFO, a device or a socket, never read
     OutOfRange, // a line beyond the last tile, or a line short of its two counts
-    Overflow, // a count outside -32768 to 32767
+    Overflow,   // a count outside -32768 to 32767
+    TooLarge,   // reading stopped at MaxFileBytes, before this line
 };
+
+// A real statistics file is under 2 KB; reading never goes further than this.
+inline constexpr qsizetype MaxFileBytes = 1 << 20;
 
 struct ReadResult
 {
@@ -36,13 +42,6 @@ struct ReadResult
     int field = 0;
 
     bool ok() const { return failure == Failure::None; }
-    // The file is there but holds lines that were not taken in; writing the
-    // counts over it would lose them.
-    bool leftLinesUnread() const
-    {
-        return failure == Failure::Unreadable || failure == Failure::OutOfRange
-            || failure == Failure::Overflow;
-    }
     friend bool operator==(const ReadResult &, const ReadResult &) = default;
 };
 
@@ -54,24 +53,49 @@ std::optional<qint16> fieldValue(QByteArrayView field);
 
 // Reads a file's bytes into right[1..N] and wrong[1..N], N being the spans'
 // size less one; element 0 is never touched. Lines end at CRLF, LF or a lone
-// CR. Reading stops at the first failure; what was stored before it stays.
+// CR; a UTF-8 byte-order mark before the first line is skipped. Reading stops
+// at the first failure; what was stored before it stays.
 ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<qint16> wrong);
+
+// Whether writing back what readCounts takes from the bytes keeps everything
+// they say: at most `tiles` lines, each digits, one space, digits, either
+// count with an optional leading minus (the writer's own negative counts),
+// ended by CRLF, LF or a lone CR.
+bool isCanonical(QByteArrayView bytes, qsizetype tiles);
 
 // The canonical file: for 1..N, right, one space, wrong, CRLF.
 QByteArray writeCounts(std::span<const qint16> right, std::span<const qint16> wrong);
 
-// Opens and reads the file at path; a file that does not exist is a failure.
-ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qint16> wrong);
+// Reads the file at path without ever blocking on it: anything but a regular
+// file (or a link to one) is refused unread, and reading stops at
+// MaxFileBytes, taking only the lines complete by then. A file that does not
+// exist is a failure. bytes, if given, receives what was read.
+ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qint16> wrong,
+                      QByteArray *bytes = nullptr);
 
-// Replaces the file at path in one step (a temporary file, then a rename), so
-// a crash or a full disk never leaves half a record behind. False on failure,
-// in which case the old file is untouched.
-bool saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong);
+// The steps of writing a file, for a test that makes one of them fail.
+enum class WriteStep : quint8 {
+    Create, // the temporary file beside the target
+    Write,
+    Sync,   // flushing the data to the disk
+    Rename, // the temporary file over the target
+};
+// Asked before each step of writing the file at the path; true makes that
+// step fail as a disk error would. Empty in the program.
+using WriteFault = std::function<bool(const QString &path, WriteStep step)>;
 
-// Copies the file at path to "<path>.unread", or "<path>.unread-2", -3 ...
-// whichever does not exist yet, so an earlier copy is never overwritten.
-// Returns the copy's path, or an empty string when nothing could be copied.
-QString copyAside(const QString &path);
+// Replaces the file at path with the bytes in one step: a temporary file
+// beside it, written, synced to the disk, then renamed over it. In a folder
+// where no new file can be created the file is overwritten where it stands,
+// and its old bytes are put back if that fails. False on any failure, which
+// leaves the old file as it was and no temporary file behind.
+bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault = {});
+
+// Copies the regular file at path, written as safely as replaceFile, to
+// "<path>.unread", or "<path>.unread-2", -3 ... whichever does not exist yet,
+// so an earlier copy is never overwritten. Returns the copy's path, or an
+// empty string when nothing could be copied.
+QString copyAside(const QString &path, const WriteFault &fault = {});
 
 // A caption telling what went wrong with one file, naming it; empty when the
 // read succeeded.

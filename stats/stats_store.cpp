@@ -3,11 +3,34 @@
 #include "stats/stats_file.h"
 #include "stats/stats_store.h"
 
+#include <QLockFile>
 #include <QMessageBox>
+#include <QTimer>
 #include <array>
+#include <limits>
 #include <span>
 
 namespace stats {
+
+namespace {
+
+// A save takes milliseconds; a lock this old was left by a window that hangs.
+// One left by a process that has died is taken over at once.
+constexpr int StaleLockMs = 10'000;
+
+qint16 countAt(const std::vector<qint16> &counts, std::size_t i)
+{
+    return i < counts.size() ? counts[i] : qint16(0);
+}
+
+// The count on disk with this run's change to it added, within 16 bits.
+qint16 merged(qint16 onDisk, qint16 now, qint16 saved)
+{
+    const int sum = int(onDisk) + int(now) - int(saved);
+    return qint16(std::clamp<int>(sum, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+} // namespace
 
 std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &title, const QString &text)
 {
@@ -16,50 +39,65 @@ std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &titl
     return box;
 }
 
-RecordSaver::RecordSaver(Warning showWarning)
-    : m_showWarning(std::move(showWarning))
+FileSave saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong,
+                    SavedCounts &saved, const SaveOptions &options)
 {
-}
+    FileSave result;
+    result.path = path;
+    const auto failed = [&result](SaveFailure failure) {
+        result.failure = failure;
+        return result;
+    };
 
-void RecordSaver::warn(const QString &title, const QString &text)
-{
-    if (m_holdWarning)
-        m_warningHeld = true;
-    else if (m_showWarning)
-        m_showWarning(title, text);
-}
+    // Two windows in one folder save in turn, each adding its own answers to
+    // what the other left. A lock that cannot be made at all (a folder where
+    // no file may be created, a full disk) does not stop the save; only one
+    // that another window holds does.
+    QLockFile lock(path + QLatin1String(".lock"));
+    lock.setStaleLockTime(StaleLockMs);
+    if (!lock.tryLock(options.lockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        return failed(SaveFailure::Busy);
 
-RecordSaver::Counts RecordSaver::countsOf(const Form1 &window)
-{
-    return {window.HiraRight, window.HiraWrong, window.KataRight, window.KataWrong};
-}
+    const std::size_t size = std::min(right.size(), wrong.size());
+    std::vector<qint16> diskRight(size), diskWrong(size);
+    QByteArray bytes;
+    const ReadResult read = loadCounts(path, diskRight, diskWrong, &bytes);
+    if (read.failure == Failure::NotRegular)
+        return failed(SaveFailure::NotRegular);
+    if (read.failure == Failure::Unreadable)
+        return failed(SaveFailure::Unreadable);
 
-void RecordSaver::saveForSession(Form1 &window, const std::function<bool()> &mayInteract)
-{
-    const QString caption = window.windowTitle();
-    m_holdWarning = true;
-    m_warningHeld = false;
-    const bool saved = window.Form_Terminate();
-    m_holdWarning = false;
-    window.setWindowTitle(caption);
-
-    bool told = false;
-    if (m_warningHeld && mayInteract && mayInteract()) {
-        warn(QString(SaveWarningTitle), QString(SaveWarningText));
-        told = true;
+    // What the file says beyond the counts taken from it (lines not read,
+    // numbers in other forms) is kept in a copy before it is rewritten.
+    const bool exists = read.failure != Failure::Missing;
+    if (exists && (!read.ok() || !isCanonical(bytes, qsizetype(size) - 1)) && bytes != saved.keptAside) {
+        result.copy = copyAside(path, options.fault);
+        if (result.copy.isEmpty())
+            return failed(SaveFailure::CopyFailed);
+        saved.keptAside = bytes;
     }
-    m_sessionSave = SessionSave{countsOf(window), saved, told};
-}
 
-bool RecordSaver::saveAtEnd(Form1 &window)
-{
-    // Already on disk, or already told that it could not be: nothing to add.
-    if (m_sessionSave && m_sessionSave->counts == countsOf(window) && (m_sessionSave->saved || m_sessionSave->told))
-        return m_sessionSave->saved;
-    return window.Form_Terminate();
+    for (std::size_t i = 1; i < size; ++i) {
+        diskRight[i] = merged(diskRight[i], right[i], countAt(saved.right, i));
+        diskWrong[i] = merged(diskWrong[i], wrong[i], countAt(saved.wrong, i));
+    }
+    if (!replaceFile(path, writeCounts(diskRight, diskWrong), options.fault))
+        return failed(SaveFailure::WriteFailed);
+    saved.right.assign(right.begin(), right.end());
+    saved.wrong.assign(wrong.begin(), wrong.end());
+    return result;
 }
 
 } // namespace stats
+
+namespace {
+
+bool allSaved(std::span<const qint16> counts, const std::vector<qint16> &saved)
+{
+    return std::equal(counts.begin(), counts.end(), saved.begin(), saved.end());
+}
+
+} // namespace
 
 void Form1::LoadStats()
 {
@@ -69,60 +107,81 @@ void Form1::LoadStats()
         {stats::HiraFileName, stats::loadCounts(stats::HiraFileName, HiraRight, HiraWrong)},
         {stats::KataFileName, stats::loadCounts(stats::KataFileName, KataRight, KataWrong)},
     }};
-    for (const stats::FileReport &report : reports) {
-        const QString name = report.fileName;
-        if (report.result.leftLinesUnread() && !m_partlyRead.contains(name))
-            m_partlyRead += name;
-    }
-    const QString caption = stats::describeAll(reports);
+    m_hiraSaved = {{HiraRight.begin(), HiraRight.end()}, {HiraWrong.begin(), HiraWrong.end()}, {}};
+    m_kataSaved = {{KataRight.begin(), KataRight.end()}, {KataWrong.begin(), KataWrong.end()}, {}};
+
+    const bool firstRun = std::all_of(reports.begin(), reports.end(), [](const stats::FileReport &report) {
+        return report.result.failure == stats::Failure::Missing;
+    });
+    const QString caption = firstRun ? QString(stats::FirstRunCaption) : stats::describeAll(reports);
     if (!caption.isEmpty())
         setWindowTitle(caption);
+}
+
+stats::FileSave Form1::saveSet(bool hira)
+{
+    stats::SaveOptions options;
+    options.fault = m_options.writeFault;
+    if (hira)
+        return stats::saveCounts(stats::HiraFileName, HiraRight, HiraWrong, m_hiraSaved, options);
+    return stats::saveCounts(stats::KataFileName, KataRight, KataWrong, m_kataSaved, options);
+}
+
+stats::SaveResult Form1::saveRecord()
+{
+    // Each file on its own: one that cannot be written does not stop the other.
+    return {{saveSet(true), saveSet(false)}};
+}
+
+void Form1::queueSave()
+{
+    if (m_saveQueued)
+        return;
+    m_saveQueued = true;
+    QTimer::singleShot(0, this, &Form1::saveAnswers);
+}
+
+void Form1::saveAnswers()
+{
+    m_saveQueued = false;
+    // The answer is on screen before the disk is touched.
+    surface->present();
+    // A set whose save fails keeps its answers in memory, and the next answer
+    // or the end tries again; only the end tells the player.
+    if (!allSaved(HiraRight, m_hiraSaved.right) || !allSaved(HiraWrong, m_hiraSaved.wrong))
+        saveSet(true);
+    if (!allSaved(KataRight, m_kataSaved.right) || !allSaved(KataWrong, m_kataSaved.wrong))
+        saveSet(false);
+}
+
+void Form1::saveForSession(const std::function<bool()> &mayInteract)
+{
+    if (!saveRecord().ok() && mayInteract && mayInteract())
+        warnSaveFailed();
 }
 
 bool Form1::Form_Terminate()
 {
     setWindowTitle(stats::SavingCaption);
+    const bool saved = saveRecord().ok();
+    if (!saved)
+        warnSaveFailed();
+    return saved;
+}
 
-    struct Record
-    {
-        QLatin1StringView fileName;
-        std::span<const qint16> right;
-        std::span<const qint16> wrong;
-    };
-    const std::array<Record, 2> records{{
-        {stats::HiraFileName, HiraRight, HiraWrong},
-        {stats::KataFileName, KataRight, KataWrong},
-    }};
-
-    // Each file on its own: one that cannot be written does not stop the other.
-    bool allSaved = true;
-    for (const Record &record : records) {
-        const QString name = record.fileName;
-        // Lines that could not be read at start-up are kept in a copy before
-        // the file is replaced. Without a copy the file is left as it is, and
-        // this run's answers for that set go unsaved rather than those lines.
-        if (m_partlyRead.contains(name)) {
-            if (stats::copyAside(name).isEmpty()) {
-                allSaved = false;
-                continue;
-            }
-            m_partlyRead.removeAll(name);
-        }
-        if (!stats::saveCounts(name, record.right, record.wrong))
-            allSaved = false;
+void Form1::warnSaveFailed()
+{
+    if (m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    const QString title = stats::SaveWarningTitle;
+    const QString text = stats::SaveWarningText;
+    if (m_options.warn) {
+        m_options.warn(title, text);
+        return;
     }
-
-    if (!allSaved) {
-        const QString title = stats::SaveWarningTitle;
-        const QString text = stats::SaveWarningText;
-        if (m_options.warn) {
-            m_options.warn(title, text);
-        } else {
-            // The window has usually closed by now; a box tied to a hidden
-            // window would open wherever that window last was.
-            const auto box = stats::saveWarningBox(isVisible() ? this : nullptr, title, text);
-            box->exec();
-        }
-    }
-    return allSaved;
+    // The window has usually closed by now; a box tied to a hidden window
+    // would open wherever that window last was.
+    const auto box = stats::saveWarningBox(isVisible() ? this : nullptr, title, text);
+    box->exec();
 }

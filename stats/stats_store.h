@@ -1,15 +1,16 @@
 #pragma once
 
-#include "kana/kana_sets.h"
+#include "stats/stats_file.h"
 
+#include <QByteArray>
 #include <QLatin1StringView>
+#include <QList>
 #include <QString>
-#include <array>
-#include <functional>
+#include <algorithm>
 #include <memory>
-#include <optional>
+#include <span>
+#include <vector>
 
-class Form1;
 class QMessageBox;
 class QWidget;
 
@@ -17,6 +18,9 @@ namespace stats {
 
 // Shown in the window's caption while the files are written at the end.
 inline constexpr QLatin1StringView SavingCaption{"Saving files on current folder..."};
+
+// The caption of a first run, when neither file exists yet.
+inline constexpr QLatin1StringView FirstRunCaption{"Tirasol: a new record will be kept in this folder"};
 
 // The one warning given when a statistics file could not be saved. The two
 // carriage returns make an empty line between the sentences; Qt's plain-text
@@ -29,53 +33,61 @@ inline constexpr QLatin1StringView SaveWarningText{
 // The save warning as a modal box: warning icon, a single OK button.
 std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &title, const QString &text);
 
-// Sees to it that the record reaches the disk once however the run ends.
-// Besides the save after the event loop, a desktop session that is ending
-// asks for the program's data first and may then end the process without
-// another word; so the record is saved right then. The session may also be
-// cancelled and the game go on: the save at the end then runs again, unless
-// nothing has changed since.
-class RecordSaver
-{
-public:
-    using Warning = std::function<void(const QString &title, const QString &text)>;
-
-    explicit RecordSaver(Warning showWarning);
-
-    // For Form1Options::warn.
-    void warn(const QString &title, const QString &text);
-
-    // The save on the session's behalf. The window keeps its caption, since
-    // the game may go on. A failure is told only if mayInteract() allows it
-    // (a session manager hands out turns to speak to the user); otherwise it
-    // is told at the end.
-    void saveForSession(Form1 &window, const std::function<bool()> &mayInteract);
-
-    // The save when the program ends; true when the record is on disk.
-    bool saveAtEnd(Form1 &window);
-
-private:
-    struct Counts
-    {
-        std::array<qint16, kana::HiraCount + 1> hiraRight;
-        std::array<qint16, kana::HiraCount + 1> hiraWrong;
-        std::array<qint16, kana::KataCount + 1> kataRight;
-        std::array<qint16, kana::KataCount + 1> kataWrong;
-        friend bool operator==(const Counts &, const Counts &) = default;
-    };
-    static Counts countsOf(const Form1 &window);
-
-    struct SessionSave
-    {
-        Counts counts;
-        bool saved;
-        bool told;
-    };
-
-    Warning m_showWarning;
-    bool m_holdWarning = false;
-    bool m_warningHeld = false;
-    std::optional<SessionSave> m_sessionSave;
+// Why a statistics file was not saved.
+enum class SaveFailure : quint8 {
+    None,
+    Busy,        // another window held the file's lock for longer than the save waits
+    NotRegular,  // the name is not a regular file, and such a thing is never written over
+    Unreadable,  // the file is there but cannot be read, so nothing can be added to it
+    CopyFailed,  // the file had to be copied aside first, and could not be
+    WriteFailed, // creating, writing, syncing or renaming the new file failed
 };
+
+struct FileSave
+{
+    QString path;
+    SaveFailure failure = SaveFailure::None;
+    // Where the file was copied aside before it was replaced, if it was.
+    QString copy;
+
+    bool ok() const { return failure == SaveFailure::None; }
+};
+
+struct SaveResult
+{
+    QList<FileSave> files;
+
+    bool ok() const
+    {
+        return std::all_of(files.begin(), files.end(), [](const FileSave &file) { return file.ok(); });
+    }
+};
+
+// A set's counters as this run last read them from its file or wrote them to
+// it: whatever the counters hold beyond these is not on disk yet.
+struct SavedCounts
+{
+    std::vector<qint16> right;
+    std::vector<qint16> wrong;
+    // The file's bytes as last copied aside, so that a save tried again does
+    // not copy the same bytes twice.
+    QByteArray keptAside;
+};
+
+struct SaveOptions
+{
+    // How long a save waits for another window's save of the same file.
+    int lockWaitMs = 3000;
+    WriteFault fault;
+};
+
+// Saves one set's file without a word to the user. Under a lock file beside
+// it, the file is read as it is now, which another window may have changed,
+// and this run's answers not yet on disk (right less saved.right, and so on)
+// are added to its counts, which stop at the 16-bit limits. A file whose
+// rewriting would lose anything is copied aside first. On success `saved`
+// takes the counters.
+FileSave saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong,
+                    SavedCounts &saved, const SaveOptions &options = {});
 
 } // namespace stats

@@ -3,23 +3,49 @@
 #include "app/main_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-// A window in a scratch folder, with a fixed seed, animations that take no
-// time and a warning box that only records what it was asked to show.
+// A window in a scratch folder made current, with a fixed seed, animations
+// that take no time and a warning box that only records what it was asked to
+// show. The folder gets a zero record first unless the test brings its own
+// files and calls start() itself.
 struct FormFixture
 {
-    explicit FormFixture(quint64 seed = 1, bool withFiles = true)
+    struct EmptyFolder
+    {
+    };
+
+    explicit FormFixture(EmptyFolder, quint64 seed = 1)
+        : seed(seed)
     {
         QDir::setCurrent(folder.path());
-        if (withFiles) {
-            writeZeroFile(QStringLiteral("hirastats.txt"), kana::HiraCount);
-            writeZeroFile(QStringLiteral("katastats.txt"), kana::KataCount);
-        }
+    }
+
+    explicit FormFixture(quint64 seed = 1)
+        : FormFixture(EmptyFolder{}, seed)
+    {
+        writeFile(QStringLiteral("hirastats.txt"), zeroFile(kana::HiraCount));
+        writeFile(QStringLiteral("katastats.txt"), zeroFile(kana::KataCount));
+        start();
+    }
+
+    ~FormFixture()
+    {
+        form.reset();
+        QDir::setCurrent(previous);
+    }
+
+    FormFixture(const FormFixture &) = delete;
+    FormFixture &operator=(const FormFixture &) = delete;
+
+    // The options every window of the fixture gets; they all report to it.
+    Form1Options options()
+    {
         Form1Options options;
         options.seed = seed;
         options.sleep = [this](int ms) {
@@ -28,22 +54,57 @@ struct FormFixture
             if (onSleep)
                 onSleep(ms);
         };
-        options.warn = [this](const QString &title, const QString &text) { warnings << title + QLatin1Char('|') + text; };
-        form = std::make_unique<Form1>(options);
+        options.warn = [this](const QString &title, const QString &text) {
+            warnings << title + QLatin1Char('|') + text;
+        };
+        options.writeFault = [this](const QString &path, stats::WriteStep step) {
+            return writeFault && writeFault(path, step);
+        };
+        return options;
     }
 
-    static void writeZeroFile(const QString &name, int lines)
+    // Opens the window, in place of any earlier one, on the files the folder
+    // holds now.
+    Form1 &start()
     {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        form.reset();
+        form = std::make_unique<Form1>(options());
+        return *form;
+    }
+
+    bool showAndWait() { return showAndWait(*form); }
+
+    static bool showAndWait(Form1 &w)
+    {
+        w.show();
+        return QTest::qWaitForWindowExposed(&w);
+    }
+
+    static QByteArray zeroFile(int lines)
+    {
+        QByteArray bytes;
         for (int i = 0; i < lines; ++i)
-            file.write("0 0\r\n");
+            bytes += "0 0\r\n";
+        return bytes;
     }
 
-    bool showAndWait()
+    static QByteArray readFile(const QString &path)
     {
-        form->show();
-        return QTest::qWaitForWindowExposed(form.get());
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // Everything in the folder, hidden files too, by name.
+    QStringList entries() const
+    {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     }
 
     // A point in logical pixels where the tile is the topmost control, if any.
@@ -61,10 +122,7 @@ struct FormFixture
     }
 
     // The centre of a row of a list box, in its viewport.
-    static QPoint rowCentre(QListWidget *list, int row)
-    {
-        return list->visualItemRect(list->item(row)).center();
-    }
+    static QPoint rowCentre(QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); }
 
     static void clickMenuBarItem(Form1 &w, QAction *action)
     {
@@ -72,6 +130,43 @@ struct FormFixture
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
     }
 
+    // A tile of the game in play that can be clicked, fed by the space bar
+    // if none is on the board; 0 when the game has none left.
+    static int playableTile(Form1 &w)
+    {
+        const bool hira = w.ActiveSet == QLatin1String("hira");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            for (int i = 1; i <= (hira ? kana::HiraCount : kana::KataCount); ++i) {
+                const ImageControl *tile = hira ? w.Hira[i] : w.Kata[i];
+                if (tile->visible() && clickablePoint(w, tile))
+                    return i;
+            }
+            QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        }
+        return 0;
+    }
+
+    // Answers tile i of the game in play as a player does: a click, a
+    // double-click, and a double-click on the right reading or a wrong one.
+    // False when the tile could not be reached.
+    static bool answer(Form1 &w, int i, bool right)
+    {
+        const ImageControl *tile = w.ActiveSet == QLatin1String("hira") ? w.Hira[i] : w.Kata[i];
+        const std::optional<QPoint> at = clickablePoint(w, tile);
+        if (!at)
+            return false;
+        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
+        const int row = right ? int(w.ChoicesList->items().indexOf(tile->tag()))
+                              : (w.ChoicesList->itemText(0) == tile->tag() ? 1 : 0);
+        if (!w.ChoicesList->isVisible() || row < 0)
+            return false;
+        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, rowCentre(w.ChoicesList, row));
+        return true;
+    }
+
+    quint64 seed;
+    QString previous = QDir::currentPath();
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
     int sleeps = 0;
@@ -79,4 +174,6 @@ struct FormFixture
     // Called at every animation step, to look at what the step left on screen.
     std::function<void(int ms)> onSleep;
     QStringList warnings;
+    // A disk error to make up, for the windows of the fixture.
+    stats::WriteFault writeFault;
 };

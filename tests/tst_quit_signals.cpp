@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace {
@@ -27,6 +28,21 @@ bool catches(qint64 pid, int signalNumber)
         }
     }
     return false;
+}
+
+// The real program, started in a folder of its own.
+bool startProgram(QProcess &game, const QString &folder)
+{
+    const QString program = qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol");
+    if (!QFileInfo(program).isExecutable())
+        return false;
+    game.setProgram(program);
+    game.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    game.setProcessEnvironment(environment);
+    game.start();
+    return game.waitForStarted();
 }
 
 } // namespace
@@ -51,6 +67,11 @@ private Q_SLOTS:
     // normally.
     void programSavesWhenStopped_data();
     void programSavesWhenStopped();
+
+    // With a FIFO for a statistics file the program still opens, and stops:
+    // the first request saves what it can and warns, a second one closes the
+    // warning.
+    void programWithAFifoStops();
 };
 
 void TestQuitSignals::deliversStopSignals_data()
@@ -119,19 +140,10 @@ void TestQuitSignals::programSavesWhenStopped_data()
 void TestQuitSignals::programSavesWhenStopped()
 {
     QFETCH(int, signalNumber);
-    const QString program = qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol");
-    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + QStringLiteral(" is not built")));
-
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QProcess game;
-    game.setProgram(program);
-    game.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    game.setProcessEnvironment(environment);
-    game.start();
-    QVERIFY(game.waitForStarted());
+    QVERIFY2(startProgram(game, folder.path()), "the program is not built or does not start");
 
     QTRY_VERIFY_WITH_TIMEOUT(catches(game.processId(), signalNumber) || game.state() == QProcess::NotRunning, 60000);
     QCOMPARE(game.state(), QProcess::Running);
@@ -143,6 +155,35 @@ void TestQuitSignals::programSavesWhenStopped()
     const QDir dir(folder.path());
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("hirastats.txt"))).size(), 545);
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("katastats.txt"))).size(), 124 * 5);
+}
+
+void TestQuitSignals::programWithAFifoStops()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    const QString fifo = dir.filePath(QStringLiteral("hirastats.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QProcess game;
+    QVERIFY2(startProgram(game, folder.path()), "the program is not built or does not start");
+
+    QTRY_VERIFY_WITH_TIMEOUT(catches(game.processId(), SIGTERM) || game.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(game.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
+    // The other file is written before the warning opens.
+    const QString kata = dir.filePath(QStringLiteral("katastats.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kata).size() == 124 * 5 || game.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(game.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
+    QVERIFY(game.waitForFinished(60000));
+
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("hirastats.txt"), QStringLiteral("katastats.txt")}));
 }
 
 QTEST_GUILESS_MAIN(TestQuitSignals)

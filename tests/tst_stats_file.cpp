@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using stats::Failure;
 using stats::ReadResult;
@@ -66,12 +68,19 @@ private Q_SLOTS:
     void roundTripsCountsAndBytes_data();
     void roundTripsCountsAndBytes();
 
+    // Which files rewriting would change: anything but lines of two counts.
+    void isCanonical_data();
+    void isCanonical();
+
     // The caption names the file and says what went wrong, in our words.
     void describesFailures_data();
     void describesFailures();
     void captionNamesEveryFailedFile();
 
     void loadsFromDisk();
+    // Past MaxFileBytes only the lines complete by then are read.
+    void loadsLargeFilesInPart_data();
+    void loadsLargeFilesInPart();
     void saveReplacesWholeFile();
     void saveFailsWhereAFolderStands();
     void copiesAsideWithoutOverwriting();
@@ -149,6 +158,16 @@ void TestStatsFile::readsFile_data()
     QTest::newRow("blank line beyond the last is out of range at that line")
         << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
         << Failure::OutOfRange << 4 << 0;
+    QTest::newRow("byte-order mark before the first line is skipped")
+        << QByteArray("\xEF\xBB\xBF"
+                      "12 3\r\n4 5\r\n")
+        << QList<int>{12, 4, 0} << QList<int>{3, 5, 0} << Failure::None << 0 << 0;
+    QTest::newRow("byte-order mark alone: no lines")
+        << QByteArray("\xEF\xBB\xBF") << zero << zero << Failure::None << 0 << 0;
+    QTest::newRow("byte-order mark on a later line is no number")
+        << QByteArray("1 2\r\n\xEF\xBB\xBF"
+                      "5 6\r\n")
+        << QList<int>{1, 0, 0} << QList<int>{2, 6, 0} << Failure::None << 0 << 0;
 }
 
 void TestStatsFile::readsFile()
@@ -276,6 +295,42 @@ void TestStatsFile::roundTripsCountsAndBytes()
     QCOMPARE(w2, w);
 }
 
+void TestStatsFile::isCanonical_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("canonical");
+
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("as written") << QByteArray("1 2\r\n30 4\r\n0 0\r\n") << true;
+    QTest::newRow("negative counts, as written") << QByteArray("-3 4\r\n5 -32768\r\n") << true;
+    QTest::newRow("LF line ends") << QByteArray("1 2\n3 4\n") << true;
+    QTest::newRow("lone CR line ends") << QByteArray("1 2\r3 4\r") << true;
+    QTest::newRow("last line without line end") << QByteArray("1 2\r\n3 4") << true;
+    QTest::newRow("fewer lines than tiles") << QByteArray("1 2\r\n") << true;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "1 2\r\n")
+                                     << false;
+    QTest::newRow("leading blank") << QByteArray(" 12 3\r\n") << false;
+    QTest::newRow("two blanks") << QByteArray("12  3\r\n") << false;
+    QTest::newRow("trailing blank") << QByteArray("12 3 \r\n") << false;
+    QTest::newRow("third field") << QByteArray("12 3 9\r\n") << false;
+    QTest::newRow("decimals") << QByteArray("7.5 2.5\r\n") << false;
+    QTest::newRow("plus sign") << QByteArray("+7 2\r\n") << false;
+    QTest::newRow("minus alone") << QByteArray("- 2\r\n") << false;
+    QTest::newRow("one count") << QByteArray("7\r\n") << false;
+    QTest::newRow("blank line") << QByteArray("1 2\r\n\r\n3 4\r\n") << false;
+    QTest::newRow("LF then CR make a blank line") << QByteArray("1 2\n\r3 4") << false;
+    QTest::newRow("a line beyond the last tile") << QByteArray("1 1\n1 1\n1 1\n1 1\n") << false;
+    QTest::newRow("tab") << QByteArray("1\t2\r\n") << false;
+}
+
+void TestStatsFile::isCanonical()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, canonical);
+    QCOMPARE(stats::isCanonical(bytes, Tiles), canonical);
+}
+
 void TestStatsFile::describesFailures_data()
 {
     QTest::addColumn<ReadResult>("result");
@@ -284,6 +339,10 @@ void TestStatsFile::describesFailures_data()
     QTest::newRow("missing") << ReadResult{Failure::Missing, 0, 0} << QStringLiteral("hirastats.txt: not found");
     QTest::newRow("unreadable") << ReadResult{Failure::Unreadable, 0, 0}
                                 << QStringLiteral("hirastats.txt: cannot be read");
+    QTest::newRow("not regular") << ReadResult{Failure::NotRegular, 0, 0}
+                                 << QStringLiteral("hirastats.txt: not a regular file");
+    QTest::newRow("too large") << ReadResult{Failure::TooLarge, 5, 0}
+                               << QStringLiteral("hirastats.txt: too large, reading stopped at line 5");
     QTest::newRow("beyond last") << ReadResult{Failure::OutOfRange, 110, 0}
                                  << QStringLiteral("hirastats.txt: line 110 is beyond the last kana");
     QTest::newRow("blank") << ReadResult{Failure::OutOfRange, 7, 1} << QStringLiteral("hirastats.txt: line 7 is blank");
@@ -322,34 +381,78 @@ void TestStatsFile::captionNamesEveryFailedFile()
     QVERIFY(stats::describeAll(none).isEmpty());
 }
 
-// A missing file and a folder in the file's place are told apart, and only
-// the folder counts as holding lines that were not read.
+// A missing file, one that cannot be read and anything but a regular file
+// are told apart; the last is never read, so a FIFO or a device cannot hold
+// the program.
 void TestStatsFile::loadsFromDisk()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Counts r{}, w{};
+    const auto load = [&](const char *name) { return stats::loadCounts(dir.filePath(QLatin1String(name)), r, w); };
 
-    const ReadResult missing = stats::loadCounts(dir.filePath(QStringLiteral("none.txt")), r, w);
-    QCOMPARE(missing.failure, Failure::Missing);
-    QVERIFY(!missing.leftLinesUnread());
-
+    QCOMPARE(load("none.txt").failure, Failure::Missing);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
-    const ReadResult folder = stats::loadCounts(dir.filePath(QStringLiteral("folder.txt")), r, w);
-    QCOMPARE(folder.failure, Failure::Unreadable);
-    QVERIFY(folder.leftLinesUnread());
+    QCOMPARE(load("folder.txt").failure, Failure::NotRegular);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.txt"))).constData(), 0644), 0);
+    QCOMPARE(load("fifo.txt").failure, Failure::NotRegular);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.txt"))));
+    QCOMPARE(load("zero.txt").failure, Failure::NotRegular);
 
     const QString path = dir.filePath(QStringLiteral("counts.txt"));
     QVERIFY(writeFile(path, "4 5\n6 7\n8 9\n1 1\n"));
-    const ReadResult tooLong = stats::loadCounts(path, r, w);
-    QCOMPARE(tooLong, (ReadResult{Failure::OutOfRange, 4, 0}));
-    QVERIFY(tooLong.leftLinesUnread());
+    QByteArray bytes;
+    QCOMPARE(stats::loadCounts(path, r, w, &bytes), (ReadResult{Failure::OutOfRange, 4, 0}));
     QCOMPARE(r, (Counts{0, 4, 6, 8}));
     QCOMPARE(w, (Counts{0, 5, 7, 9}));
+    QCOMPARE(bytes, QByteArray("4 5\n6 7\n8 9\n1 1\n"));
+
+    // Without the right to read it, root aside, the file is there but unread.
+    if (::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QCOMPARE(stats::loadCounts(path, r, w).failure, Failure::Unreadable);
+    }
 }
 
-// The save replaces a longer, non-canonical file completely and leaves no
-// temporary file behind.
+void TestStatsFile::loadsLargeFilesInPart_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("filler"); // repeated past the bound
+    QTest::addColumn<ReadResult>("result");
+    QTest::addColumn<QList<int>>("right");
+
+    const QByteArray pastBound(stats::MaxFileBytes + 1, '9');
+    QTest::newRow("one line of digits") << QByteArray() << pastBound << ReadResult{Failure::TooLarge, 1, 0}
+                                        << QList<int>{0, 0, 0};
+    QTest::newRow("a long line after good ones")
+        << QByteArray("1 2\r\n3 4\r\n") << pastBound << ReadResult{Failure::TooLarge, 3, 0} << QList<int>{1, 3, 0};
+    QTest::newRow("a line cut at the bound is not read")
+        << QByteArray("1 2\r\n") << QByteArray(stats::MaxFileBytes - 6, ' ') + "7 7\r\n"
+        << ReadResult{Failure::TooLarge, 2, 0} << QList<int>{1, 0, 0};
+    QTest::newRow("a failure within the bound is the reader's")
+        << QByteArray("1 2\r\n\r\n") << pastBound << ReadResult{Failure::OutOfRange, 2, 1} << QList<int>{1, 0, 0};
+}
+
+void TestStatsFile::loadsLargeFilesInPart()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, filler);
+    QFETCH(ReadResult, result);
+    QFETCH(QList<int>, right);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    QVERIFY(writeFile(path, head + filler));
+    Counts r{}, w{};
+    QByteArray bytes;
+    QCOMPARE(stats::loadCounts(path, r, w, &bytes), result);
+    QCOMPARE((QList<int>{r[1], r[2], r[3]}), right);
+    QCOMPARE(bytes, (head + filler).first(stats::MaxFileBytes));
+}
+
+// A shorter file replaces a longer one completely, and no temporary file is
+// left behind.
 void TestStatsFile::saveReplacesWholeFile()
 {
     QTemporaryDir dir;
@@ -357,10 +460,8 @@ void TestStatsFile::saveReplacesWholeFile()
     const QString path = dir.filePath(QString(stats::HiraFileName));
     QVERIFY(writeFile(path, QByteArray(4000, '9')));
 
-    const Counts r{Untouched, 1, -2, 32767};
-    const Counts w{Untouched, 0, 5, 6};
-    QVERIFY(stats::saveCounts(path, r, w));
-    QCOMPARE(readFile(path), QByteArray("1 0\r\n-2 5\r\n32767 6\r\n"));
+    QVERIFY(stats::replaceFile(path, "1 0\r\n-2 5\r\n"));
+    QCOMPARE(readFile(path), QByteArray("1 0\r\n-2 5\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{QString(stats::HiraFileName)});
 }
@@ -372,12 +473,11 @@ void TestStatsFile::saveFailsWhereAFolderStands()
     const QString path = dir.filePath(QString(stats::KataFileName));
     QVERIFY(QDir(dir.path()).mkdir(QString(stats::KataFileName)));
 
-    const Counts r{}, w{};
-    QVERIFY(!stats::saveCounts(path, r, w));
+    QVERIFY(!stats::replaceFile(path, "0 0\r\n"));
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 
-    QVERIFY(!stats::saveCounts(dir.filePath(QStringLiteral("no/such/folder.txt")), r, w));
+    QVERIFY(!stats::replaceFile(dir.filePath(QStringLiteral("no/such/folder.txt")), "0 0\r\n"));
 }
 
 void TestStatsFile::copiesAsideWithoutOverwriting()
@@ -411,8 +511,11 @@ void TestStatsFile::copyAsideOfMissingFileFails()
     QVERIFY(stats::copyAside(path).isEmpty());
     QVERIFY(QDir(dir.path()).mkdir(QString(stats::KataFileName)));
     QVERIFY(stats::copyAside(dir.filePath(QString(stats::KataFileName))).isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QString(stats::KataFileName)});
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(stats::copyAside(fifo).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("fifo.txt"), QString(stats::KataFileName)}));
 }
 
 void TestStatsFile::addOneSaturates_data()

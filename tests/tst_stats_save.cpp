@@ -1,24 +1,49 @@
-#include "app/main_window.h"
+#include "form_fixture.h"
 #include "stats/stats_file.h"
 #include "stats/stats_store.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(stats::WriteStep)
 
 namespace {
 
 const QString Hira = QStringLiteral("hirastats.txt");
 const QString Kata = QStringLiteral("katastats.txt");
+const QString HiraCopy = QStringLiteral("hirastats.txt.unread");
 const QString ExactWarning = QStringLiteral("Unable to save stats files for Tirasol.\r\r"
                                             "Maybe you are using Tirasol on a write-protected device (CD-Rom or DVD)");
+// As the fixture records a warning.
+const QStringList Warned{QStringLiteral("ATTENTION|") + ExactWarning};
+
+QByteArray zeroFile(int lines)
+{
+    return FormFixture::zeroFile(lines);
+}
+
+QByteArray readFile(const QString &path)
+{
+    return FormFixture::readFile(path);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    return FormFixture::writeFile(path, bytes);
+}
 
 // Lines "right wrong" CRLF where line k holds k*7 % 50 and k % 4, with a
 // negative and the largest count in the first two lines.
@@ -30,84 +55,84 @@ QByteArray countsFile(int lines)
     return bytes;
 }
 
-QByteArray zeroFile(int lines)
+QStringList entriesOf(const QString &path)
 {
-    QByteArray bytes;
-    for (int k = 0; k < lines; ++k)
-        bytes += "0 0\r\n";
-    return bytes;
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QByteArray readFile(const QString &path)
+// The katakana file as it should be: what the windows hold, added up.
+QByteArray kataFileOf(std::initializer_list<const Form1 *> windows)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    std::array<qint16, kana::KataCount + 1> right{}, wrong{};
+    for (const Form1 *w : windows) {
+        for (int i = 1; i <= kana::KataCount; ++i) {
+            right[i] = qint16(right[i] + w->KataRight[i]);
+            wrong[i] = qint16(wrong[i] + w->KataWrong[i]);
+        }
+    }
+    return stats::writeCounts(right, wrong);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+int answersIn(const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    std::array<qint16, kana::KataCount + 1> right{}, wrong{};
+    stats::readCounts(bytes, right, wrong);
+    int sum = 0;
+    for (int i = 1; i <= kana::KataCount; ++i)
+        sum += right[i] + wrong[i];
+    return sum;
 }
 
-// A scratch folder made current, files put there before the window reads
-// them, and a warning that is only recorded.
-struct StatsFolder
+// What stands at a name, without following a link, so that a test can see
+// it was not replaced.
+std::pair<mode_t, ino_t> identity(const QString &path)
 {
-    StatsFolder() { QDir::setCurrent(folder.path()); }
-    ~StatsFolder() { QDir::setCurrent(previous); }
-    StatsFolder(const StatsFolder &) = delete;
-    StatsFolder &operator=(const StatsFolder &) = delete;
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {0, 0};
+    return {status.st_mode, status.st_ino};
+}
 
-    Form1 &start()
-    {
-        Form1Options options;
-        options.seed = 1;
-        options.sleep = [](int) {};
-        options.warn = [this](const QString &title, const QString &text) { warnings << QStringList{title, text}; };
-        form = std::make_unique<Form1>(options);
-        return *form;
+enum class Kind { Fifo, DeviceLink, Folder, FolderLink, Socket };
+
+bool make(Kind kind, const QString &path, int &socketFd)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Kind::Fifo:
+        return ::mkfifo(name.constData(), 0644) == 0;
+    case Kind::DeviceLink:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Kind::Folder:
+        return QDir().mkdir(path);
+    case Kind::FolderLink:
+        return QDir().mkdir(QStringLiteral("elsewhere")) && QFile::link(QStringLiteral("elsewhere"), path);
+    case Kind::Socket: {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        return socketFd >= 0 && ::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     }
-
-    // As the program runs: the window's warning goes through a RecordSaver.
-    Form1 &startWithSaver()
-    {
-        saver = std::make_unique<stats::RecordSaver>(
-            [this](const QString &title, const QString &text) { warnings << QStringList{title, text}; });
-        Form1Options options;
-        options.seed = 1;
-        options.sleep = [](int) {};
-        options.warn = [this](const QString &title, const QString &text) { saver->warn(title, text); };
-        form = std::make_unique<Form1>(options);
-        return *form;
     }
-
-    QStringList entries() const
-    {
-        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    }
-
-    QString previous = QDir::currentPath();
-    QTemporaryDir folder;
-    std::unique_ptr<stats::RecordSaver> saver;
-    std::unique_ptr<Form1> form;
-    QList<QStringList> warnings;
-};
+    return false;
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestStatsSave : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    // No files yet: the caption names them, every count is 0, and the end
-    // writes both files in full.
+    // No files yet: the title welcomes a new record, every count is 0, and
+    // the end writes both files in full.
     void firstRunInEmptyFolder();
 
     // A canonical record, loaded and saved with nothing answered, comes back
-    // byte for byte; a loose one (LF, leading zeros, fewer lines) comes back
-    // canonical and full length.
+    // byte for byte; other forms come back canonical and full length.
     void savedFileIsCanonical_data();
     void savedFileIsCanonical();
 
@@ -122,28 +147,57 @@ private Q_SLOTS:
     void partlyReadFileIsCopiedAside();
     void laterCopiesTakeNewNames();
 
+    // A file read in full but whose rewriting changes what it says is kept
+    // in a copy too; the writer's own forms are not.
+    void rewrittenFileIsKeptAside_data();
+    void rewrittenFileIsKeptAside();
+
     // A folder where a file must go: one warning with the exact text, the
     // other file saved all the same.
     void saveFailureWarnsOnceAndSavesTheOther_data();
     void saveFailureWarnsOnceAndSavesTheOther();
 
+    // Any step of a save that fails, of the file or of its copy, leaves the
+    // old file byte for byte and no temporary file; the next save succeeds.
+    void failedWriteKeepsTheFile_data();
+    void failedWriteKeepsTheFile();
+    // The same on a real file system that is full.
+    void fullDiskKeepsTheRecord();
+
+    // Each answer is on disk once it is on screen, and before the next one;
+    // a save that fails during play is tried again and told at the end.
+    void everyAnswerReachesTheDisk();
+    void failedSaveDuringPlayIsToldAtTheEnd();
+
+    // Two windows on one folder: each save adds its own answers to what the
+    // file holds now, one save at a time.
+    void twoWindowsAddUp();
+    void saveWaitsForTheLockAndAddsUp();
+
+    // Anything but a regular file is never read and never replaced.
+    void onlyRegularFilesAreUsed_data();
+    void onlyRegularFilesAreUsed();
+    void hugeFileIsReadInPartAndKeptWhole();
+
+    // A folder where the file may be written but no file created.
+    void savesInPlaceWhereNoFileCanBeCreated();
+
     // The warning box: title, icon, one OK button, two paragraphs.
     void warningBoxShowsTwoParagraphs();
 
-    // An ending desktop session gets the record saved at once; the end of
-    // the program then saves only what changed since, and warns at most once.
-    void sessionSaveComesFirst();
-    void sessionSaveThenPlayGoesOn();
+    // An ending desktop session gets the record saved at once, the caption
+    // untouched; a failure is told once in the run.
+    void sessionSaveKeepsTheCaption();
     void sessionSaveFailureIsToldOnce_data();
     void sessionSaveFailureIsToldOnce();
 };
 
 void TestStatsSave::firstRunInEmptyFolder()
 {
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     Form1 &w = f.start();
 
-    QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: not found; katastats.txt: not found"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol: a new record will be kept in this folder"));
     QVERIFY(std::all_of(w.HiraRight.begin(), w.HiraRight.end(), [](qint16 c) { return c == 0; }));
     QVERIFY(std::all_of(w.HiraWrong.begin(), w.HiraWrong.end(), [](qint16 c) { return c == 0; }));
     QVERIFY(std::all_of(w.KataRight.begin(), w.KataRight.end(), [](qint16 c) { return c == 0; }));
@@ -155,7 +209,8 @@ void TestStatsSave::firstRunInEmptyFolder()
     QCOMPARE(readFile(Hira), zeroFile(109));
     QCOMPARE(QFileInfo(Kata).size(), 124 * 5);
     QCOMPARE(readFile(Kata), zeroFile(124));
-    // Missing files have nothing to keep, so nothing is copied aside.
+    // Missing files have nothing to keep, so nothing is copied aside; the
+    // lock files are gone with the save.
     QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
     QVERIFY(f.warnings.isEmpty());
 }
@@ -164,19 +219,21 @@ void TestStatsSave::savedFileIsCanonical_data()
 {
     QTest::addColumn<QByteArray>("hira");
     QTest::addColumn<QByteArray>("hiraSaved");
+    QTest::addColumn<bool>("keptAside");
 
-    QTest::newRow("canonical") << countsFile(109) << countsFile(109);
-    QByteArray loose = "00012 +3\n-3 4.4 extra\n";
-    QByteArray canonical = "12 3\r\n-3 4\r\n" + zeroFile(107);
-    QTest::newRow("loose") << loose << canonical;
+    QTest::newRow("canonical") << countsFile(109) << countsFile(109) << false;
+    QTest::newRow("LF line ends, fewer lines")
+        << QByteArray("12 3\n-3 4\n") << "12 3\r\n-3 4\r\n" + zeroFile(107) << false;
+    QTest::newRow("loose") << QByteArray("00012 +3\n-3 4.4 extra\n") << "12 3\r\n-3 4\r\n" + zeroFile(107) << true;
 }
 
 void TestStatsSave::savedFileIsCanonical()
 {
     QFETCH(QByteArray, hira);
     QFETCH(QByteArray, hiraSaved);
+    QFETCH(bool, keptAside);
 
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     QVERIFY(writeFile(Hira, hira));
     QVERIFY(writeFile(Kata, countsFile(124)));
     Form1 &w = f.start();
@@ -188,24 +245,34 @@ void TestStatsSave::savedFileIsCanonical()
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Hira), hiraSaved);
     QCOMPARE(readFile(Kata), countsFile(124));
-    QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
+    QCOMPARE(f.entries(), keptAside ? (QStringList{Hira, HiraCopy, Kata}) : (QStringList{Hira, Kata}));
+    QCOMPARE(readFile(HiraCopy), keptAside ? hira : QByteArray("<unreadable>"));
     QVERIFY(f.warnings.isEmpty());
 }
 
 void TestStatsSave::readsBothFilesWhenOneFails_data()
 {
-    QTest::addColumn<QByteArray>("hira"); // empty: no file
+    QTest::addColumn<QByteArray>("hira"); // null: no file
     QTest::addColumn<QByteArray>("kata");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QList<int>>("kataLoaded"); // KataRight[1], KataWrong[2], KataRight[124]
+    QTest::addColumn<int>("hiraRight2");
+    QTest::addColumn<QByteArray>("kataSaved");
+    QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("hira missing") << QByteArray() << countsFile(124) << QStringLiteral("hirastats.txt: not found");
-    QTest::newRow("kata missing") << countsFile(109) << QByteArray() << QStringLiteral("katastats.txt: not found");
-    QTest::newRow("hira overflows")
-        << QByteArray("1 1\r\n40000 1\r\n") << countsFile(124)
-        << QStringLiteral("hirastats.txt: the right count on line 2 is out of range");
+    const QList<int> kataCounts{32767, 4, 124 * 7 % 50};
+    QTest::newRow("hira missing") << QByteArray() << countsFile(124) << QStringLiteral("hirastats.txt: not found")
+                                  << kataCounts << 0 << countsFile(124) << QStringList{Hira, Kata};
+    QTest::newRow("kata missing") << countsFile(109) << QByteArray() << QStringLiteral("katastats.txt: not found")
+                                  << QList<int>{0, 0, 0} << -3 << zeroFile(124) << QStringList{Hira, Kata};
+    QTest::newRow("hira overflows") << QByteArray("1 1\r\n40000 1\r\n") << countsFile(124)
+                                    << QStringLiteral("hirastats.txt: the right count on line 2 is out of range")
+                                    << kataCounts << 0 << countsFile(124) << QStringList{Hira, HiraCopy, Kata};
     QTest::newRow("both fail") << QByteArray("5\r\n") << countsFile(125)
                                << QStringLiteral("hirastats.txt: line 1 has no wrong count; "
-                                                 "katastats.txt: line 125 is beyond the last kana");
+                                                 "katastats.txt: line 125 is beyond the last kana")
+                               << kataCounts << 0 << countsFile(124)
+                               << QStringList{Hira, HiraCopy, Kata, Kata + QStringLiteral(".unread")};
 }
 
 void TestStatsSave::readsBothFilesWhenOneFails()
@@ -213,28 +280,22 @@ void TestStatsSave::readsBothFilesWhenOneFails()
     QFETCH(QByteArray, hira);
     QFETCH(QByteArray, kata);
     QFETCH(QString, caption);
+    QFETCH(QList<int>, kataLoaded);
+    QFETCH(int, hiraRight2);
+    QFETCH(QByteArray, kataSaved);
+    QFETCH(QStringList, entries);
 
-    StatsFolder f;
-    if (!hira.isEmpty())
-        QVERIFY(writeFile(Hira, hira));
-    if (!kata.isEmpty())
-        QVERIFY(writeFile(Kata, kata));
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(hira.isNull() || writeFile(Hira, hira));
+    QVERIFY(kata.isNull() || writeFile(Kata, kata));
     Form1 &w = f.start();
     QCOMPARE(w.windowTitle(), caption);
-
-    // The katakana record is in memory whatever became of the hiragana file.
-    if (!kata.isEmpty()) {
-        QCOMPARE(w.KataRight[1], qint16(32767));
-        QCOMPARE(w.KataWrong[2], qint16(4));
-        QCOMPARE(w.KataRight[124], qint16(124 * 7 % 50));
-    }
-    if (hira == countsFile(109))
-        QCOMPARE(w.HiraRight[2], qint16(-3));
+    QCOMPARE((QList<int>{w.KataRight[1], w.KataWrong[2], w.KataRight[124]}), kataLoaded);
+    QCOMPARE(int(w.HiraRight[2]), hiraRight2);
 
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Kata), kata.isEmpty() ? zeroFile(124) : countsFile(124));
-    if (!hira.isEmpty() && hira != countsFile(109))
-        QVERIFY(QFile::exists(Hira + QStringLiteral(".unread")));
+    QCOMPARE(readFile(Kata), kataSaved);
+    QCOMPARE(f.entries(), entries);
 }
 
 void TestStatsSave::partlyReadFileIsCopiedAside_data()
@@ -244,18 +305,18 @@ void TestStatsSave::partlyReadFileIsCopiedAside_data()
     QTest::addColumn<QList<int>>("right"); // tiles 1..3 as loaded
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("one line too many")
-        << countsFile(109) + "5 5\r\n" << QStringLiteral("hirastats.txt: line 110 is beyond the last kana")
-        << QList<int>{32767, -3, 21} << countsFile(109);
-    QTest::newRow("blank line")
-        << QByteArray("1 2\r\n\r\n3 4\r\n") << QStringLiteral("hirastats.txt: line 2 is blank") << QList<int>{1, 0, 0}
-        << "1 2\r\n" + zeroFile(108);
+    QTest::newRow("one line too many") << countsFile(109) + "5 5\r\n"
+                                       << QStringLiteral("hirastats.txt: line 110 is beyond the last kana")
+                                       << QList<int>{32767, -3, 21} << countsFile(109);
+    QTest::newRow("blank line") << QByteArray("1 2\r\n\r\n3 4\r\n") << QStringLiteral("hirastats.txt: line 2 is blank")
+                                << QList<int>{1, 0, 0} << "1 2\r\n" + zeroFile(108);
     QTest::newRow("one field: right stored")
         << QByteArray("1 2\n7\n3 4\n") << QStringLiteral("hirastats.txt: line 2 has no wrong count")
         << QList<int>{1, 7, 0} << "1 2\r\n7 0\r\n" + zeroFile(107);
     QTest::newRow("overflow: nothing of it stored")
-        << QByteArray("1 2\r\n3 4\r\n5 99999\r\n") << QStringLiteral("hirastats.txt: the wrong count on line 3 is out of range")
-        << QList<int>{1, 3, 5} << "1 2\r\n3 4\r\n5 0\r\n" + zeroFile(106);
+        << QByteArray("1 2\r\n3 4\r\n5 99999\r\n")
+        << QStringLiteral("hirastats.txt: the wrong count on line 3 is out of range") << QList<int>{1, 3, 5}
+        << "1 2\r\n3 4\r\n5 0\r\n" + zeroFile(106);
 }
 
 void TestStatsSave::partlyReadFileIsCopiedAside()
@@ -265,7 +326,7 @@ void TestStatsSave::partlyReadFileIsCopiedAside()
     QFETCH(QList<int>, right);
     QFETCH(QByteArray, saved);
 
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     QVERIFY(writeFile(Hira, hira));
     QVERIFY(writeFile(Kata, zeroFile(124)));
     Form1 &w = f.start();
@@ -273,77 +334,460 @@ void TestStatsSave::partlyReadFileIsCopiedAside()
     QCOMPARE((QList<int>{w.HiraRight[1], w.HiraRight[2], w.HiraRight[3]}), right);
 
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Hira + QStringLiteral(".unread")), hira);
+    QCOMPARE(readFile(HiraCopy), hira);
     QCOMPARE(readFile(Hira), saved);
     QCOMPARE(readFile(Kata), zeroFile(124));
 
     // Ending twice writes the same files again but makes no second copy.
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(f.entries(), (QStringList{Hira, Hira + QStringLiteral(".unread"), Kata}));
+    QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));
     QVERIFY(f.warnings.isEmpty());
 }
 
 void TestStatsSave::laterCopiesTakeNewNames()
 {
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     const QByteArray first = "1 1\r\n\r\n";
     const QByteArray second = "2 2\r\n\r\n";
     QVERIFY(writeFile(Hira, first));
     QVERIFY(writeFile(Kata, "3 3\r\n\r\n"));
     QVERIFY(f.start().Form_Terminate());
-    f.form.reset();
 
     QVERIFY(writeFile(Hira, second));
     Form1 &w = f.start();
     QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: line 2 is blank"));
     QVERIFY(w.Form_Terminate());
 
-    QCOMPARE(readFile(Hira + QStringLiteral(".unread")), first);
+    QCOMPARE(readFile(HiraCopy), first);
     QCOMPARE(readFile(Hira + QStringLiteral(".unread-2")), second);
     QCOMPARE(readFile(Kata + QStringLiteral(".unread")), QByteArray("3 3\r\n\r\n"));
-    QCOMPARE(f.entries(), (QStringList{Hira, Hira + QStringLiteral(".unread"), Hira + QStringLiteral(".unread-2"), Kata,
-                                       Kata + QStringLiteral(".unread")}));
+    QCOMPARE(f.entries(),
+             (QStringList{Hira, HiraCopy, Hira + QStringLiteral(".unread-2"), Kata, Kata + QStringLiteral(".unread")}));
+}
+
+void TestStatsSave::rewrittenFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("hira");
+    QTest::addColumn<QByteArray>("hiraSaved");
+    QTest::addColumn<bool>("keptAside");
+
+    const QByteArray rest = zeroFile(108);
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "12 3\r\n")
+                                     << "12 3\r\n" + rest << true;
+    QTest::newRow("leading blank") << QByteArray(" 12 3\r\n") << "0 12\r\n" + rest << true;
+    QTest::newRow("two blanks") << QByteArray("12  3\r\n") << "12 0\r\n" + rest << true;
+    QTest::newRow("halves") << QByteArray("7.5 2.5\r\n") << "8 2\r\n" + rest << true;
+    QTest::newRow("third field") << QByteArray("12 3 9\r\n") << "12 3\r\n" + rest << true;
+    QTest::newRow("negative count") << QByteArray("-3 4\r\n") << "-3 4\r\n" + rest << false;
+    QTest::newRow("lone CR line ends") << QByteArray("12 3\r5 6\r") << "12 3\r\n5 6\r\n" + zeroFile(107) << false;
+    QTest::newRow("no final line end") << QByteArray("12 3") << "12 3\r\n" + rest << false;
+    QTest::newRow("empty") << QByteArray("") << zeroFile(109) << false;
+}
+
+void TestStatsSave::rewrittenFileIsKeptAside()
+{
+    QFETCH(QByteArray, hira);
+    QFETCH(QByteArray, hiraSaved);
+    QFETCH(bool, keptAside);
+
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(writeFile(Hira, hira));
+    QVERIFY(writeFile(Kata, zeroFile(124)));
+    Form1 &w = f.start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
+
+    QVERIFY(w.Form_Terminate());
+    QCOMPARE(readFile(Hira), hiraSaved);
+    QCOMPARE(QFileInfo::exists(HiraCopy), keptAside);
+    QCOMPARE(readFile(HiraCopy), keptAside ? hira : QByteArray("<unreadable>"));
+    // The next save finds the file canonical: no second copy.
+    QVERIFY(w.Form_Terminate());
+    QCOMPARE(f.entries().size(), keptAside ? 3 : 2);
+    QVERIFY(f.warnings.isEmpty());
 }
 
 void TestStatsSave::saveFailureWarnsOnceAndSavesTheOther_data()
 {
     QTest::addColumn<QStringList>("foldersAtStart");
     QTest::addColumn<QStringList>("foldersAtEnd");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("saved");
 
-    QTest::newRow("hira folder appears during the run") << QStringList() << QStringList{Hira};
-    QTest::newRow("kata folder appears during the run") << QStringList() << QStringList{Kata};
-    QTest::newRow("both folders appear during the run") << QStringList() << QStringList{Hira, Kata};
-    // Unreadable at start, so it cannot be copied aside either.
-    QTest::newRow("hira folder from the start") << QStringList{Hira} << QStringList();
+    const QString firstRun = QStringLiteral("Tirasol: a new record will be kept in this folder");
+    QTest::newRow("hira folder appears during the run")
+        << QStringList() << QStringList{Hira} << firstRun << QStringList{Kata};
+    QTest::newRow("kata folder appears during the run")
+        << QStringList() << QStringList{Kata} << firstRun << QStringList{Hira};
+    QTest::newRow("both folders appear during the run")
+        << QStringList() << QStringList{Hira, Kata} << firstRun << QStringList();
+    QTest::newRow("hira folder from the start")
+        << QStringList{Hira} << QStringList()
+        << QStringLiteral("hirastats.txt: not a regular file; katastats.txt: not found") << QStringList{Kata};
 }
 
 void TestStatsSave::saveFailureWarnsOnceAndSavesTheOther()
 {
     QFETCH(QStringList, foldersAtStart);
     QFETCH(QStringList, foldersAtEnd);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, saved);
 
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     for (const QString &name : foldersAtStart)
         QVERIFY(QDir().mkdir(name));
     Form1 &w = f.start();
-    if (!foldersAtStart.isEmpty())
-        QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: cannot be read; katastats.txt: not found"));
+    QCOMPARE(w.windowTitle(), caption);
     for (const QString &name : foldersAtEnd)
         QVERIFY(QDir().mkdir(name));
 
     QVERIFY(!w.Form_Terminate());
-    QCOMPARE(f.warnings.size(), 1);
-    QCOMPARE(f.warnings.first(), (QStringList{QStringLiteral("ATTENTION"), ExactWarning}));
-
-    const QStringList folders = foldersAtStart + foldersAtEnd;
-    for (const QString &name : {Hira, Kata}) {
-        if (folders.contains(name))
-            QVERIFY(QFileInfo(name).isDir());
-        else
-            QCOMPARE(readFile(name), zeroFile(name == Hira ? 109 : 124));
-    }
+    QCOMPARE(f.warnings, Warned);
+    for (const QString &name : foldersAtStart + foldersAtEnd)
+        QVERIFY(QFileInfo(name).isDir());
+    for (const QString &name : saved)
+        QCOMPARE(readFile(name), zeroFile(name == Hira ? 109 : 124));
     // No temporary file is left behind by the failed save.
     QCOMPARE(f.entries().size(), 2);
+}
+
+void TestStatsSave::failedWriteKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<stats::WriteStep>>("steps");
+    QTest::addColumn<bool>("copyKept");
+
+    using Step = stats::WriteStep;
+    QTest::newRow("writing the file") << Hira << QList<Step>{Step::Write} << true;
+    QTest::newRow("syncing the file") << Hira << QList<Step>{Step::Sync} << true;
+    QTest::newRow("renaming over the file") << Hira << QList<Step>{Step::Rename} << true;
+    // No temporary file: written in place, then put back.
+    QTest::newRow("syncing the file in place") << Hira << QList<Step>{Step::Create, Step::Sync} << true;
+    QTest::newRow("creating the copy") << HiraCopy << QList<Step>{Step::Create} << false;
+    QTest::newRow("writing the copy") << HiraCopy << QList<Step>{Step::Write} << false;
+    QTest::newRow("syncing the copy") << HiraCopy << QList<Step>{Step::Sync} << false;
+    QTest::newRow("renaming the copy") << HiraCopy << QList<Step>{Step::Rename} << false;
+}
+
+void TestStatsSave::failedWriteKeepsTheFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QList<stats::WriteStep>, steps);
+    QFETCH(bool, copyKept);
+
+    // Halves are read rounded, so the file is copied aside before the save.
+    const QByteArray hira = "7.5 2.5\r\n" + zeroFile(108);
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(writeFile(Hira, hira));
+    QVERIFY(writeFile(Kata, zeroFile(124)));
+    f.writeFault = [&](const QString &path, stats::WriteStep step) { return path == target && steps.contains(step); };
+    Form1 &w = f.start();
+    w.HiraRight[5] = 1;
+
+    QVERIFY(!w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(readFile(Hira), hira);
+    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(f.entries(), copyKept ? (QStringList{Hira, HiraCopy, Kata}) : (QStringList{Hira, Kata}));
+
+    // The disk is well again: the next save goes through, and a copy already
+    // made is not made twice.
+    f.writeFault = {};
+    QVERIFY(w.Form_Terminate());
+    QCOMPARE(readFile(Hira), "8 2\r\n0 0\r\n0 0\r\n0 0\r\n1 0\r\n" + zeroFile(104));
+    QCOMPARE(readFile(HiraCopy), hira);
+    QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));
+    QCOMPARE(f.warnings, Warned);
+}
+
+void TestStatsSave::fullDiskKeepsTheRecord()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    FormFixture f(FormFixture::EmptyFolder{});
+    const QString disk = f.folder.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    const QByteArray mountPoint = QFile::encodeName(disk);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    const auto unmount = qScopeGuard([&] {
+        QDir::setCurrent(f.folder.path());
+        ::umount2(mountPoint.constData(), MNT_DETACH);
+    });
+    QVERIFY(QDir::setCurrent(disk));
+    QVERIFY(writeFile(Hira, countsFile(109)));
+    QVERIFY(writeFile(Kata, countsFile(124)));
+    // Whole pages until none is left.
+    QFile filler(QStringLiteral("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) == 4096) {
+    }
+    filler.close();
+
+    Form1 &w = f.start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
+    QVERIFY(f.showAndWait());
+    FormFixture::clickMenuBarItem(w, w.Katakana);
+    const int first = FormFixture::playableTile(w);
+    QVERIFY(FormFixture::answer(w, first, true));
+    QCoreApplication::processEvents();
+    // Failing during play, the save says nothing yet.
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(readFile(Kata), countsFile(124));
+
+    QVERIFY(!w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(readFile(Hira), countsFile(109));
+    QCOMPARE(readFile(Kata), countsFile(124));
+    QCOMPARE(entriesOf(disk), (QStringList{QStringLiteral("filler"), Hira, Kata}));
+
+    // Room again: the next answer's save brings the first one along.
+    QVERIFY(QFile::remove(QStringLiteral("filler")));
+    const int second = FormFixture::playableTile(w);
+    QVERIFY(FormFixture::answer(w, second, false));
+    QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
+    QCOMPARE(answersIn(readFile(Kata)), answersIn(countsFile(124)) + 2);
+    QVERIFY(w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(entriesOf(disk), (QStringList{Hira, Kata}));
+}
+
+void TestStatsSave::everyAnswerReachesTheDisk()
+{
+    FormFixture f(3);
+    Form1 &w = *f.form;
+    QVERIFY(f.showAndWait());
+    FormFixture::clickMenuBarItem(w, w.Katakana);
+
+    // When the answer's handler is done, nothing is on disk yet and nothing
+    // painted; by the time the save writes, the answer is on screen.
+    QByteArray fileAtAnswer;
+    quint64 framesAtAnswer = 0;
+    quint64 framesAtSave = 0;
+    connect(w.ChoicesList, &ListBox::doubleClicked, this, [&] {
+        fileAtAnswer = readFile(Kata);
+        framesAtAnswer = w.surface->framesPresented();
+    });
+    f.writeFault = [&](const QString &path, stats::WriteStep step) {
+        if (path == Kata && step == stats::WriteStep::Write)
+            framesAtSave = w.surface->framesPresented();
+        return false;
+    };
+
+    int answers = 0;
+    for (const bool right : {false, true, false, true, true}) {
+        const QByteArray before = readFile(Kata);
+        const int i = FormFixture::playableTile(w);
+        QVERIFY(i > 0);
+        const qint16 count = right ? w.KataRight[i] : w.KataWrong[i];
+        QVERIFY(FormFixture::answer(w, i, right));
+        ++answers;
+        QCOMPARE(right ? w.KataRight[i] : w.KataWrong[i], qint16(count + 1));
+        QCOMPARE(fileAtAnswer, before);
+
+        QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
+        QVERIFY2(framesAtSave > framesAtAnswer, "the save ran before the answer was shown");
+        QCOMPARE(answersIn(readFile(Kata)), answers);
+    }
+
+    // An answer given with the keys is saved alike.
+    QVERIFY(FormFixture::playableTile(w) > 0);
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QVERIFY(w.ChoicesList->isVisible());
+    QTest::keyClick(w.ChoicesList, Qt::Key_1);
+    QVERIFY(!w.ChoicesList->isVisible());
+    ++answers;
+    QTRY_COMPARE(answersIn(readFile(Kata)), answers);
+
+    // Gone without the save at the end, as a killed process goes: every
+    // answer is kept.
+    f.form.reset();
+    QCOMPARE(answersIn(readFile(Kata)), answers);
+    QCOMPARE(readFile(Hira), zeroFile(109));
+    QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void TestStatsSave::failedSaveDuringPlayIsToldAtTheEnd()
+{
+    FormFixture f(4);
+    Form1 &w = *f.form;
+    QVERIFY(f.showAndWait());
+    FormFixture::clickMenuBarItem(w, w.Katakana);
+    bool diskFails = true;
+    f.writeFault = [&](const QString &, stats::WriteStep step) { return diskFails && step == stats::WriteStep::Write; };
+
+    for (const bool right : {true, false}) {
+        QVERIFY(FormFixture::answer(w, FormFixture::playableTile(w), right));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(readFile(Kata), zeroFile(124));
+
+    // Tried again with the next answer, which takes the earlier ones along.
+    diskFails = false;
+    QVERIFY(FormFixture::answer(w, FormFixture::playableTile(w), true));
+    QTRY_COMPARE(answersIn(readFile(Kata)), 3);
+    QCOMPARE(readFile(Kata), kataFileOf({&w}));
+
+    diskFails = true;
+    QVERIFY(FormFixture::answer(w, FormFixture::playableTile(w), false));
+    QCoreApplication::processEvents();
+    QVERIFY(f.warnings.isEmpty());
+    QVERIFY(!w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(answersIn(readFile(Kata)), 3);
+}
+
+void TestStatsSave::twoWindowsAddUp()
+{
+    FormFixture f(5);
+    Form1Options options = f.options();
+    options.seed = 6;
+    Form1 second(options);
+    Form1 &first = *f.form;
+    QVERIFY(f.showAndWait());
+    QVERIFY(FormFixture::showAndWait(second));
+    FormFixture::clickMenuBarItem(first, first.Katakana);
+    FormFixture::clickMenuBarItem(second, second.Katakana);
+
+    for (int round = 0; round < 4; ++round) {
+        for (Form1 *w : {&first, &second}) {
+            QVERIFY(FormFixture::answer(*w, FormFixture::playableTile(*w), round % 2 == 0));
+            QTRY_COMPARE(answersIn(readFile(Kata)), 2 * round + (w == &first ? 1 : 2));
+        }
+    }
+    QCOMPARE(readFile(Kata), kataFileOf({&first, &second}));
+
+    // The ends add nothing twice, whichever comes first.
+    QVERIFY(second.Form_Terminate());
+    QVERIFY(first.Form_Terminate());
+    QCOMPARE(readFile(Kata), kataFileOf({&first, &second}));
+    QCOMPARE(readFile(Hira), zeroFile(109));
+    QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
+}
+
+void TestStatsSave::saveWaitsForTheLockAndAddsUp()
+{
+    FormFixture f(FormFixture::EmptyFolder{});
+    // Two tiles: the file now holds what another window saved meanwhile.
+    QVERIFY(writeFile(Kata, "32767 5\r\n10 10\r\n"));
+    const std::array<qint16, 3> right{0, 32767, 12};
+    const std::array<qint16, 3> wrong{0, 3, 10};
+    stats::SavedCounts saved{{0, 32766, 10}, {0, 1, 10}, {}};
+    stats::SaveOptions options;
+    options.lockWaitMs = 0;
+
+    QLockFile other(Kata + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    QCOMPARE(stats::saveCounts(Kata, right, wrong, saved, options).failure, stats::SaveFailure::Busy);
+    QCOMPARE(readFile(Kata), QByteArray("32767 5\r\n10 10\r\n"));
+    QCOMPARE(saved.right, (std::vector<qint16>{0, 32766, 10}));
+    other.unlock();
+
+    // Tile 1's one more right answer stops at the limit; its two wrong and
+    // tile 2's two right are added to what the file holds now.
+    const stats::FileSave result = stats::saveCounts(Kata, right, wrong, saved, options);
+    QVERIFY(result.ok());
+    QCOMPARE(readFile(Kata), QByteArray("32767 7\r\n12 10\r\n"));
+    QCOMPARE(saved.right, (std::vector<qint16>(right.begin(), right.end())));
+    QCOMPARE(saved.wrong, (std::vector<qint16>(wrong.begin(), wrong.end())));
+    // Saved again with nothing new, the file stays as it is.
+    QVERIFY(stats::saveCounts(Kata, right, wrong, saved, options).ok());
+    QCOMPARE(readFile(Kata), QByteArray("32767 7\r\n12 10\r\n"));
+    QCOMPARE(f.entries(), QStringList{Kata});
+}
+
+void TestStatsSave::onlyRegularFilesAreUsed_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("FIFO") << Kind::Fifo;
+    QTest::newRow("link to /dev/zero") << Kind::DeviceLink;
+    QTest::newRow("folder") << Kind::Folder;
+    QTest::newRow("link to a folder") << Kind::FolderLink;
+    QTest::newRow("socket") << Kind::Socket;
+}
+
+void TestStatsSave::onlyRegularFilesAreUsed()
+{
+    QFETCH(Kind, kind);
+
+    FormFixture f(FormFixture::EmptyFolder{});
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    QVERIFY(make(kind, Hira, socketFd));
+    const auto before = identity(Hira);
+    QVERIFY(writeFile(Kata, countsFile(124)));
+
+    // Reading it would block for ever or never end.
+    Form1 &w = f.start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: not a regular file"));
+    QCOMPARE(w.KataRight[1], qint16(32767));
+
+    w.HiraRight[1] = 1;
+    w.KataWrong[124] = qint16(w.KataWrong[124] + 1);
+    QVERIFY(!w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(identity(Hira), before);
+    QCOMPARE(readFile(Kata), kataFileOf({&w}));
+    QVERIFY(!f.entries().contains(HiraCopy));
+}
+
+void TestStatsSave::hugeFileIsReadInPartAndKeptWhole()
+{
+    FormFixture f(FormFixture::EmptyFolder{});
+    const QByteArray huge = "1 2\r\n" + QByteArray(3 * stats::MaxFileBytes, '9');
+    QVERIFY(writeFile(Hira, huge));
+    QVERIFY(writeFile(Kata, zeroFile(124)));
+    Form1 &w = f.start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: too large, reading stopped at line 2"));
+    QCOMPARE(w.HiraRight[1], qint16(1));
+    QCOMPARE(w.HiraWrong[1], qint16(2));
+
+    QVERIFY(w.Form_Terminate());
+    QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
+    QCOMPARE(readFile(HiraCopy), huge);
+}
+
+void TestStatsSave::savesInPlaceWhereNoFileCanBeCreated()
+{
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(writeFile(Hira, countsFile(109)));
+    QVERIFY(writeFile(Kata, countsFile(124)));
+    Form1 &w = f.start();
+    w.KataWrong[7] = qint16(w.KataWrong[7] + 1);
+    const QByteArray kataSaved = kataFileOf({&w});
+
+    const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(Hira, anyone));
+    QVERIFY(QFile::setPermissions(Kata, anyone));
+    const QByteArray folder = QFile::encodeName(f.folder.path());
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0700); });
+    // Root may create files anywhere; as nobody it may not.
+    const bool root = ::geteuid() == 0;
+    if (root && ::seteuid(65534) != 0)
+        QSKIP("cannot drop root's rights for a while");
+    auto rootAgain = qScopeGuard([root] {
+        if (root)
+            QVERIFY(::seteuid(0) == 0);
+    });
+    if (QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly))
+        QSKIP("a file can be created in a folder without write permission here");
+
+    const bool saved = w.Form_Terminate();
+    rootAgain.dismiss();
+    QVERIFY(!root || ::seteuid(0) == 0);
+    QVERIFY(saved);
+    QCOMPARE(readFile(Kata), kataSaved);
+    QCOMPARE(readFile(Hira), countsFile(109));
+    QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
+    QVERIFY(f.warnings.isEmpty());
 }
 
 void TestStatsSave::warningBoxShowsTwoParagraphs()
@@ -373,41 +817,26 @@ void TestStatsSave::warningBoxShowsTwoParagraphs()
     QVERIFY2(shown > oneBreak, "no empty line between the sentences");
 }
 
-void TestStatsSave::sessionSaveComesFirst()
+void TestStatsSave::sessionSaveKeepsTheCaption()
 {
-    StatsFolder f;
+    FormFixture f(FormFixture::EmptyFolder{});
     QVERIFY(writeFile(Hira, "1 2\r\n\r\n"));
-    Form1 &w = f.startWithSaver();
+    Form1 &w = f.start();
     const QString caption = w.windowTitle();
     int asked = 0;
-    f.saver->saveForSession(w, [&] { return ++asked, true; });
+    w.saveForSession([&] { return ++asked, true; });
 
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(asked, 0);
     QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
     QCOMPARE(readFile(Kata), zeroFile(124));
-    QCOMPARE(readFile(Hira + QStringLiteral(".unread")), QByteArray("1 2\r\n\r\n"));
-
-    // Nothing changed since: the end writes nothing more.
-    QVERIFY(QFile::remove(Hira));
-    QVERIFY(QFile::remove(Kata));
-    QVERIFY(f.saver->saveAtEnd(w));
-    QCOMPARE(f.entries(), QStringList{Hira + QStringLiteral(".unread")});
-    QVERIFY(f.warnings.isEmpty());
-}
-
-void TestStatsSave::sessionSaveThenPlayGoesOn()
-{
-    StatsFolder f;
-    Form1 &w = f.startWithSaver();
-    f.saver->saveForSession(w, [] { return true; });
-    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(HiraCopy), QByteArray("1 2\r\n\r\n"));
 
     // The session was cancelled and the player answered once more.
     w.KataWrong[124] = 1;
-    QVERIFY(f.saver->saveAtEnd(w));
-    QCOMPARE(w.windowTitle(), QStringLiteral("Saving files on current folder..."));
+    QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Kata), zeroFile(123) + "0 1\r\n");
+    QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));
     QVERIFY(f.warnings.isEmpty());
 }
 
@@ -424,16 +853,15 @@ void TestStatsSave::sessionSaveFailureIsToldOnce()
     QFETCH(bool, mayInteract);
     QFETCH(int, toldAtSession);
 
-    StatsFolder f;
-    Form1 &w = f.startWithSaver();
+    FormFixture f(FormFixture::EmptyFolder{});
+    Form1 &w = f.start();
     QVERIFY(QDir().mkdir(Hira));
-    f.saver->saveForSession(w, [&] { return mayInteract; });
+    w.saveForSession([&] { return mayInteract; });
     QCOMPARE(f.warnings.size(), toldAtSession);
     QCOMPARE(readFile(Kata), zeroFile(124));
 
-    QVERIFY(!f.saver->saveAtEnd(w));
-    QCOMPARE(f.warnings.size(), 1);
-    QCOMPARE(f.warnings.first(), (QStringList{QStringLiteral("ATTENTION"), ExactWarning}));
+    QVERIFY(!w.Form_Terminate());
+    QCOMPARE(f.warnings, Warned);
 }
 
 QTEST_MAIN(TestStatsSave)

@@ -65,6 +65,8 @@ void readWriteRead(QByteArrayView bytes, std::size_t slots)
 
     const QByteArray written = stats::writeCounts(right, wrong);
     check(written.size() >= 5 * qsizetype(std::max(last, 0)), "written file too short");
+    // Otherwise every save would set the file aside once more.
+    check(stats::isCanonical(written, std::max(last, 0)), "the writer's own file is not canonical");
     std::vector<qint16> right2(slots, 0), wrong2(slots, 0);
     if (slots > 0)
         right2[0] = wrong2[0] = Sentinel;

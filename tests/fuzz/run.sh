@@ -38,6 +38,7 @@ seed loose '007 +3 9\n7  3\n 7 3\n7.5 2.5\nabc 5\n1e3 2.5E-1\n'
 seed endings '1 2\r3 4\n5 6\r\n\r\n'
 seed failures '7\r\n40000 1\r\n-32768.5 32767.5\r\n'
 seed numbers '-.5e+1'
+seed mark '\xEF\xBB\xBF1 2\r\n\xEF\xBB\xBF3 4\r\n'
 seed halves '2.4999999999999999999999 0.5000000000000000000001\r\n'
 lines=
 for ((k = 1; k <= 110; ++k)); do lines+="$k $((k % 7))\r\n"; done
