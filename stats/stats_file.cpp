@@ -28,6 +28,122 @@ constexpr qint64 MaxIntegerDigits = 5;
 // far below one half; capping them keeps the arithmetic from overflowing.
 constexpr qint64 ExponentCap = 1'000'000'000;
 
+// A number as a field writes it, kept exactly: rounding works on its digits
+// rather than on a double, so a half is a half however many digits follow.
+struct Decimal
+{
+    bool negative = false;
+    // The significant digits, leading zeros dropped; empty when the number is
+    // zero or the field holds none.
+    QByteArray digits;
+    // How many of the digits stand before the decimal point: negative when
+    // zeros come between the point and the first digit, more than there are
+    // digits when zeros follow the last one.
+    qint64 point = 0;
+
+    char digitAt(qint64 k) const { return k >= 0 && k < digits.size() ? digits[k] : '0'; }
+};
+
+// Moves text past a leading sign; true when that sign is a minus.
+bool takeSign(QByteArrayView &text)
+{
+    if (!text.startsWith('+') && !text.startsWith('-'))
+        return false;
+    const bool minus = text.front() == '-';
+    text = text.sliced(1);
+    return minus;
+}
+
+// The run of digits at the start of text, which then moves past it.
+QByteArrayView takeDigits(QByteArrayView &text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && isDigit(text[count]))
+        ++count;
+    const QByteArrayView digits = text.first(count);
+    text = text.sliced(count);
+    return digits;
+}
+
+// The power of ten of an exponent at the start of text: "e" or "E", a sign
+// or none, digits. An "e" without digits is not an exponent; the number
+// ends before it.
+qint64 exponentOf(QByteArrayView text)
+{
+    if (!text.startsWith('e') && !text.startsWith('E'))
+        return 0;
+    text = text.sliced(1);
+    const bool negative = takeSign(text);
+    qint64 exponent = 0;
+    for (const char c : takeDigits(text))
+        exponent = std::min(exponent * 10 + (c - '0'), ExponentCap);
+    return negative ? -exponent : exponent;
+}
+
+// The number at the start of a field: a sign, digits, a point and digits,
+// an exponent; whatever follows is not looked at.
+Decimal scanDecimal(QByteArrayView text)
+{
+    Decimal number;
+    number.negative = takeSign(text);
+    const QByteArrayView integer = takeDigits(text);
+    QByteArrayView fraction;
+    if (text.startsWith('.')) {
+        text = text.sliced(1);
+        fraction = takeDigits(text);
+    }
+    // No digit, no number: an "e" after a sign or a point is only a letter.
+    if (integer.isEmpty() && fraction.isEmpty())
+        return number;
+
+    const QByteArray mantissa = integer.toByteArray().append(fraction);
+    qsizetype zeros = 0;
+    while (zeros < mantissa.size() && mantissa[zeros] == '0')
+        ++zeros;
+    number.digits = mantissa.sliced(zeros);
+    number.point = integer.size() - zeros + exponentOf(text);
+    return number;
+}
+
+qint32 wholePart(const Decimal &number)
+{
+    qint32 whole = 0;
+    for (qint64 k = 0; k < number.point; ++k)
+        whole = whole * 10 + (number.digitAt(k) - '0');
+    return whole;
+}
+
+// The first digit after the point decides, unless it is a 5 with nothing but
+// zeros after it: then it is a half, which goes to the even neighbour. A
+// point before the first significant digit means a first fraction digit of
+// 0, so the number is below one half.
+bool roundsUp(const Decimal &number, bool wholeIsOdd)
+{
+    const char first = number.digitAt(number.point);
+    if (first != '5')
+        return first > '5';
+    const qsizetype next = qsizetype(std::min<qint64>(number.point + 1, number.digits.size()));
+    const bool moreThanHalf =
+        std::any_of(number.digits.begin() + next, number.digits.end(), [](char c) { return c != '0'; });
+    return moreThanHalf || wholeIsOdd;
+}
+
+// The nearest whole number, halves to even; nullopt outside 16 bits.
+std::optional<qint16> roundedCount(const Decimal &number)
+{
+    if (number.digits.isEmpty())
+        return qint16(0);
+    if (number.point > MaxIntegerDigits)
+        return std::nullopt;
+    qint32 whole = wholePart(number);
+    if (roundsUp(number, whole % 2 == 1))
+        ++whole;
+    const qint32 value = number.negative ? -whole : whole;
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(value);
+}
+
 qsizetype countCapacity(std::span<const qint16> right, std::span<const qint16> wrong)
 {
     return qsizetype(std::min(right.size(), wrong.size()));
@@ -153,80 +269,7 @@ bool writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &f
 
 std::optional<qint16> fieldValue(QByteArrayView field)
 {
-    const qsizetype size = field.size();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < size && (field[i] == '+' || field[i] == '-')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-
-    // The mantissa's significant digits, leading zeros dropped, and where the
-    // decimal point falls among them. Rounding works on these exact digits
-    // rather than on a double, so a half is a half however many digits follow.
-    QByteArray digits;
-    qint64 point = 0;
-    bool anyDigit = false;
-    for (; i < size && isDigit(field[i]); ++i) {
-        anyDigit = true;
-        if (digits.isEmpty() && field[i] == '0')
-            continue;
-        digits.append(field[i]);
-        ++point;
-    }
-    if (i < size && field[i] == '.') {
-        for (++i; i < size && isDigit(field[i]); ++i) {
-            anyDigit = true;
-            if (digits.isEmpty() && field[i] == '0') {
-                --point;
-                continue;
-            }
-            digits.append(field[i]);
-        }
-    }
-    if (!anyDigit || digits.isEmpty())
-        return qint16(0);
-
-    if (i < size && (field[i] == 'e' || field[i] == 'E')) {
-        qsizetype j = i + 1;
-        bool negativeExponent = false;
-        if (j < size && (field[j] == '+' || field[j] == '-')) {
-            negativeExponent = field[j] == '-';
-            ++j;
-        }
-        // An "e" without digits is not an exponent; the number ends before it.
-        qint64 exponent = 0;
-        for (; j < size && isDigit(field[j]); ++j)
-            exponent = std::min(exponent * 10 + (field[j] - '0'), ExponentCap);
-        point += negativeExponent ? -exponent : exponent;
-    }
-
-    if (point > MaxIntegerDigits)
-        return std::nullopt;
-
-    const auto digitAt = [&](qint64 k) { return k >= 0 && k < digits.size() ? digits[k] : '0'; };
-    qint32 whole = 0;
-    for (qint64 k = 0; k < point; ++k)
-        whole = whole * 10 + (digitAt(k) - '0');
-
-    // The first digit after the point decides, unless it is a 5 with nothing
-    // but zeros after it: then it is a half, which goes to the even neighbour.
-    // A point before the first significant digit means a first fraction digit
-    // of 0, so the value is below one half.
-    const char first = point < 0 ? '0' : digitAt(point);
-    bool up = first > '5';
-    if (first == '5') {
-        const bool moreThanHalf = std::any_of(digits.begin() + std::min<qint64>(point + 1, digits.size()),
-                                              digits.end(), [](char c) { return c != '0'; });
-        up = moreThanHalf || (whole % 2 == 1);
-    }
-    if (up)
-        ++whole;
-
-    const qint32 value = negative ? -whole : whole;
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        return std::nullopt;
-    return qint16(value);
+    return roundedCount(scanDecimal(field));
 }
 
 ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<qint16> wrong)
