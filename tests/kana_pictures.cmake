@@ -7,7 +7,9 @@ if(TIRASOL_BUILD_TOOLS)
     COMMAND ${CMAKE_COMMAND}
       -DTOOL=$<TARGET_FILE:kana_pictures>
       -DREFERENCE=${PROJECT_SOURCE_DIR}/kana/pictures
+      -DEXTENSION=gif
+      -DKIND=pictures
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/kana_pictures_scratch
-      -P ${PROJECT_SOURCE_DIR}/tools/kana_pictures/compare_pictures.cmake)
+      -P ${PROJECT_SOURCE_DIR}/tools/compare_generated.cmake)
   set_tests_properties(kana_pictures_reproducible PROPERTIES TIMEOUT 300)
 endif()

@@ -6,9 +6,11 @@ if(TIRASOL_BUILD_TOOLS)
   add_test(NAME kana_sounds_reproducible
     COMMAND ${CMAKE_COMMAND}
       -DTOOL=$<TARGET_FILE:kana_sounds>
-      -DESPEAK=${TIRASOL_ESPEAK_NG}
+      "-DTOOL_OPTIONS=--espeak$<SEMICOLON>${TIRASOL_ESPEAK_NG}"
       -DREFERENCE=${PROJECT_SOURCE_DIR}/kana/sounds
+      -DEXTENSION=wav
+      -DKIND=clips
       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/kana_sounds_scratch
-      -P ${PROJECT_SOURCE_DIR}/tools/kana_sounds/compare_sounds.cmake)
+      -P ${PROJECT_SOURCE_DIR}/tools/compare_generated.cmake)
   set_tests_properties(kana_sounds_reproducible PROPERTIES TIMEOUT 300)
 endif()
