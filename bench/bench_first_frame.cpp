@@ -3,33 +3,17 @@
 // program starts itself several times and prints min / median / max:
 //   xvfb-run -a build/bench/bench_first_frame [launches]
 #include "app/main_window.h"
+#include "bench/process_clock.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Milliseconds since the process started, from the kernel's record of it.
-double msSinceProcessStart()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble();
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
 
 int measureOnce(int argc, char *argv[])
 {
