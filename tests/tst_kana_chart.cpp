@@ -1,6 +1,7 @@
 #include "kana/kana_sets.h"
 #include "learn/chart_page.h"
 #include "learn/kana_chart.h"
+#include "support/paint_watch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,21 +39,6 @@ QPoint fillPoint(const QRect &cell)
 {
     return {cell.left() + cell.width() / 8, cell.top() + cell.height() / 4};
 }
-
-// Records what a widget repaints.
-class PaintWatch : public QObject
-{
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 } // namespace
 

@@ -4,9 +4,9 @@
 #include "learn/kana_chart.h"
 #include "learn/learning_aids.h"
 #include "learn/reading_voice.h"
+#include "support/paint_watch.h"
 
 #include <QMenu>
-#include <QPaintEvent>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -58,20 +58,6 @@ int firstTileOnBoard(const Form1 &w)
     }
     return 0;
 }
-
-class PaintWatch : public QObject
-{
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 } // namespace
 
