@@ -289,9 +289,9 @@ ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<q
         pos = end < size ? pastLineEnd(bytes, end) : end;
 
         if (n > lastIndex)
-            return {Failure::OutOfRange, n, 0};
+            return {Failure::BeyondLastTile, n, 0};
         if (line.isEmpty())
-            return {Failure::OutOfRange, n, 1};
+            return {Failure::BlankLine, n, 1};
 
         const qsizetype firstSpace = line.indexOf(' ');
         const auto right1 = fieldValue(firstSpace < 0 ? line : line.first(firstSpace));
@@ -299,7 +299,7 @@ ReadResult readCounts(QByteArrayView bytes, std::span<qint16> right, std::span<q
             return {Failure::Overflow, n, 1};
         right[n] = *right1;
         if (firstSpace < 0)
-            return {Failure::OutOfRange, n, 2};
+            return {Failure::NoWrongCount, n, 2};
 
         const QByteArrayView rest = line.sliced(firstSpace + 1);
         const qsizetype secondSpace = rest.indexOf(' ');
@@ -465,11 +465,11 @@ QString describe(QLatin1StringView fileName, const ReadResult &result)
         return name + QLatin1String(": not a regular file");
     case Failure::TooLarge:
         return name + QLatin1String(": too large, reading stopped at line ") + line;
-    case Failure::OutOfRange:
-        if (result.field == 0)
-            return name + QLatin1String(": line ") + line + QLatin1String(" is beyond the last kana");
-        if (result.field == 1)
-            return name + QLatin1String(": line ") + line + QLatin1String(" is blank");
+    case Failure::BeyondLastTile:
+        return name + QLatin1String(": line ") + line + QLatin1String(" is beyond the last kana");
+    case Failure::BlankLine:
+        return name + QLatin1String(": line ") + line + QLatin1String(" is blank");
+    case Failure::NoWrongCount:
         return name + QLatin1String(": line ") + line + QLatin1String(" has no wrong count");
     case Failure::Overflow:
         return name + QLatin1String(": the ") + QLatin1String(result.field == 1 ? "right" : "wrong")

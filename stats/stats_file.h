@@ -21,12 +21,14 @@ inline constexpr QLatin1StringView KataFileName{"katastats.txt"};
 // Why reading a file stopped.
 enum class Failure : quint8 {
     None,
-    Missing,    // no file of that name
-    Unreadable, // the name exists but could not be opened or read
-    NotRegular, // the name is a folder, a FIFO, a device or a socket, never read
-    OutOfRange, // a line beyond the last tile, or a line short of its two counts
-    Overflow,   // a count outside -32768 to 32767
-    TooLarge,   // reading stopped at MaxFileBytes, before this line
+    Missing,        // no file of that name
+    Unreadable,     // the name exists but could not be opened or read
+    NotRegular,     // the name is a folder, a FIFO, a device or a socket, never read
+    BeyondLastTile, // a line after the last tile's, nothing of it looked at
+    BlankLine,      // an empty line, which has not even the right count
+    NoWrongCount,   // a line with the right count but no space and wrong count after it
+    Overflow,       // a count outside -32768 to 32767
+    TooLarge,       // reading stopped at MaxFileBytes, before this line
 };
 
 // A real statistics file is under 2 KB; reading never goes further than this.

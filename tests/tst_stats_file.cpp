@@ -117,15 +117,15 @@ void TestStatsFile::readsFile_data()
 
     QTest::newRow("one line too many: nothing of it stored")
         << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 8\r\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6}
-        << Failure::OutOfRange << 4 << 0;
+        << Failure::BeyondLastTile << 4 << 0;
     QTest::newRow("a blank line fails")
-        << QByteArray("1 2\r\n\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+        << QByteArray("1 2\r\n\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("a trailing blank line fails")
-        << QByteArray("1 2\r\n\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+        << QByteArray("1 2\r\n\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("CR then LF apart make two line ends")
-        << QByteArray("1 2\n\r3 4") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 1;
+        << QByteArray("1 2\n\r3 4") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("7 alone: right stored, then fails")
-        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0} << Failure::OutOfRange << 2 << 2;
+        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0} << Failure::NoWrongCount << 2 << 2;
     QTest::newRow("7 3 9: third field ignored")
         << QByteArray("7 3 9\r\n") << QList<int>{7, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("7, two spaces, 3: empty second field")
@@ -154,10 +154,10 @@ void TestStatsFile::readsFile_data()
         << QByteArray("1 40000\r\n") << QList<int>{1, 0, 0} << zero << Failure::Overflow << 1 << 2;
     QTest::newRow("overflow on a line beyond the last is out of range")
         << QByteArray("1 1\n1 1\n1 1\n99999 1\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
-        << Failure::OutOfRange << 4 << 0;
+        << Failure::BeyondLastTile << 4 << 0;
     QTest::newRow("blank line beyond the last is out of range at that line")
         << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
-        << Failure::OutOfRange << 4 << 0;
+        << Failure::BeyondLastTile << 4 << 0;
     QTest::newRow("byte-order mark before the first line is skipped")
         << QByteArray("\xEF\xBB\xBF"
                       "12 3\r\n4 5\r\n")
@@ -343,10 +343,10 @@ void TestStatsFile::describesFailures_data()
                                  << QStringLiteral("hirastats.txt: not a regular file");
     QTest::newRow("too large") << ReadResult{Failure::TooLarge, 5, 0}
                                << QStringLiteral("hirastats.txt: too large, reading stopped at line 5");
-    QTest::newRow("beyond last") << ReadResult{Failure::OutOfRange, 110, 0}
+    QTest::newRow("beyond last") << ReadResult{Failure::BeyondLastTile, 110, 0}
                                  << QStringLiteral("hirastats.txt: line 110 is beyond the last kana");
-    QTest::newRow("blank") << ReadResult{Failure::OutOfRange, 7, 1} << QStringLiteral("hirastats.txt: line 7 is blank");
-    QTest::newRow("one field") << ReadResult{Failure::OutOfRange, 8, 2}
+    QTest::newRow("blank") << ReadResult{Failure::BlankLine, 7, 1} << QStringLiteral("hirastats.txt: line 7 is blank");
+    QTest::newRow("one field") << ReadResult{Failure::NoWrongCount, 8, 2}
                                << QStringLiteral("hirastats.txt: line 8 has no wrong count");
     QTest::newRow("right overflow") << ReadResult{Failure::Overflow, 9, 1}
                                     << QStringLiteral("hirastats.txt: the right count on line 9 is out of range");
@@ -366,7 +366,7 @@ void TestStatsFile::captionNamesEveryFailedFile()
 {
     const std::array<stats::FileReport, 2> both{{
         {stats::HiraFileName, {Failure::Missing, 0, 0}},
-        {stats::KataFileName, {Failure::OutOfRange, 125, 0}},
+        {stats::KataFileName, {Failure::BeyondLastTile, 125, 0}},
     }};
     QCOMPARE(stats::describeAll(both),
              QStringLiteral("hirastats.txt: not found; katastats.txt: line 125 is beyond the last kana"));
@@ -402,7 +402,7 @@ void TestStatsFile::loadsFromDisk()
     const QString path = dir.filePath(QStringLiteral("counts.txt"));
     QVERIFY(writeFile(path, "4 5\n6 7\n8 9\n1 1\n"));
     QByteArray bytes;
-    QCOMPARE(stats::loadCounts(path, r, w, &bytes), (ReadResult{Failure::OutOfRange, 4, 0}));
+    QCOMPARE(stats::loadCounts(path, r, w, &bytes), (ReadResult{Failure::BeyondLastTile, 4, 0}));
     QCOMPARE(r, (Counts{0, 4, 6, 8}));
     QCOMPARE(w, (Counts{0, 5, 7, 9}));
     QCOMPARE(bytes, QByteArray("4 5\n6 7\n8 9\n1 1\n"));
@@ -430,7 +430,7 @@ void TestStatsFile::loadsLargeFilesInPart_data()
         << QByteArray("1 2\r\n") << QByteArray(stats::MaxFileBytes - 6, ' ') + "7 7\r\n"
         << ReadResult{Failure::TooLarge, 2, 0} << QList<int>{1, 0, 0};
     QTest::newRow("a failure within the bound is the reader's")
-        << QByteArray("1 2\r\n\r\n") << pastBound << ReadResult{Failure::OutOfRange, 2, 1} << QList<int>{1, 0, 0};
+        << QByteArray("1 2\r\n\r\n") << pastBound << ReadResult{Failure::BlankLine, 2, 1} << QList<int>{1, 0, 0};
 }
 
 void TestStatsFile::loadsLargeFilesInPart()

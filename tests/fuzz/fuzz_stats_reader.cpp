@@ -16,6 +16,8 @@
 
 namespace {
 
+using stats::Failure;
+
 constexpr qint16 Sentinel = -4321;
 
 [[noreturn]] void fail(const char *what)
@@ -41,8 +43,9 @@ void readWriteRead(QByteArrayView bytes, std::size_t slots)
     const stats::ReadResult result = stats::readCounts(bytes, right, wrong);
     if (slots > 0)
         check(right[0] == Sentinel && wrong[0] == Sentinel, "element 0 was written");
-    check(result.failure == stats::Failure::None || result.failure == stats::Failure::OutOfRange
-              || result.failure == stats::Failure::Overflow,
+    check(result.failure == Failure::None || result.failure == Failure::BeyondLastTile
+              || result.failure == Failure::BlankLine || result.failure == Failure::NoWrongCount
+              || result.failure == Failure::Overflow,
           "bytes gave a file-level failure");
     if (result.ok()) {
         check(result.line == 0 && result.field == 0, "success names a line");
@@ -51,7 +54,9 @@ void readWriteRead(QByteArrayView bytes, std::size_t slots)
         check(result.line >= 1 && result.line <= std::max(last, 0) + 1, "failure line out of bounds");
         check((result.line > last) == (result.field == 0), "beyond-last failure and field disagree");
         check(result.field >= 0 && result.field <= 2, "failure field out of bounds");
-        check(result.field != 0 || result.failure == stats::Failure::OutOfRange, "beyond-last is not out of range");
+        check((result.field == 0) == (result.failure == Failure::BeyondLastTile), "field 0 and beyond-last disagree");
+        check(result.failure != Failure::BlankLine || result.field == 1, "a blank line does not name field 1");
+        check(result.failure != Failure::NoWrongCount || result.field == 2, "no wrong count does not name field 2");
         check(stats::describe(stats::HiraFileName, result).startsWith(QLatin1String("hirastats.txt: ")),
               "description does not name the file");
         // Nothing is stored from the line after the failing one on.
