@@ -232,10 +232,15 @@ void TestStatsFile::fieldValue_data()
     QTest::newRow("negative exponent") << QByteArray("25e-1") << 2 << true;
     QTest::newRow("exponent makes a half") << QByteArray("35e-1") << 4 << true;
     QTest::newRow("fraction and exponent") << QByteArray("1.25e2") << 125 << true;
+    QTest::newRow("point then exponent") << QByteArray("5.e2") << 500 << true;
+    QTest::newRow("no digit before point, exponent") << QByteArray(".25e1") << 2 << true;
+    // Leading zeros on both sides of the point move it; the exponent moves it back.
+    QTest::newRow("zeros around the point, exponent") << QByteArray("00.0035e3") << 4 << true;
     QTest::newRow("exponent without digits is not one") << QByteArray("7e") << 7 << true;
     QTest::newRow("exponent sign without digits") << QByteArray("7e-x") << 7 << true;
     QTest::newRow("huge negative exponent") << QByteArray("5e-99999999999999999999") << 0 << true;
     QTest::newRow("zero with huge exponent") << QByteArray("0e99999999999999999999") << 0 << true;
+    QTest::newRow("zeros with point and exponent") << QByteArray("000.000e9") << 0 << true;
     QTest::newRow("largest") << QByteArray("32767") << 32767 << true;
     QTest::newRow("smallest") << QByteArray("-32768") << -32768 << true;
     QTest::newRow("rounds down to largest") << QByteArray("32767.4") << 32767 << true;
