@@ -125,7 +125,8 @@ void TestStatsFile::readsFile_data()
     QTest::newRow("CR then LF apart make two line ends")
         << QByteArray("1 2\n\r3 4") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("7 alone: right stored, then fails")
-        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0} << Failure::NoWrongCount << 2 << 2;
+        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0}
+        << Failure::NoWrongCount << 2 << 2;
     QTest::newRow("7 3 9: third field ignored")
         << QByteArray("7 3 9\r\n") << QList<int>{7, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("7, two spaces, 3: empty second field")
@@ -152,10 +153,10 @@ void TestStatsFile::readsFile_data()
         << QByteArray("1 2\r\n40000 1\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::Overflow << 2 << 1;
     QTest::newRow("1 40000: right stored, wrong overflows")
         << QByteArray("1 40000\r\n") << QList<int>{1, 0, 0} << zero << Failure::Overflow << 1 << 2;
-    QTest::newRow("overflow on a line beyond the last is out of range")
+    QTest::newRow("overflow on a line beyond the last: beyond the last")
         << QByteArray("1 1\n1 1\n1 1\n99999 1\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
         << Failure::BeyondLastTile << 4 << 0;
-    QTest::newRow("blank line beyond the last is out of range at that line")
+    QTest::newRow("blank line beyond the last: beyond the last at that line")
         << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
         << Failure::BeyondLastTile << 4 << 0;
     QTest::newRow("byte-order mark before the first line is skipped")
