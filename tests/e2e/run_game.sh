@@ -177,6 +177,9 @@ heard)
     wait_for_game "$scratch"
     expect_clean_exit
     clip_sound "$shows"
+    # Both on the monotonic clock: the answer when its last event had been
+    # written to the X server, the sound when its first loud sample came out
+    # of the recorder, which may add up to the recorder's 50 ms of latency.
     latency_ms=$(((onset - sent) / 1000000))
     heard_ms=$((heard_us / 1000))
     echo "kata $index answered right by $way: heard $latency_ms ms after the answer was sent, for $heard_ms ms"
