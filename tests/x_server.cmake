@@ -72,3 +72,6 @@ foreach(sound_case heard silent)
       ${PROJECT_SOURCE_DIR}/kana/sounds)
   set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endforeach()
+# The delay to the sound is measured against a bound of 100 ms: no other test
+# may load the machine meanwhile.
+set_tests_properties(e2e_voice_heard PROPERTIES RUN_SERIAL TRUE)
