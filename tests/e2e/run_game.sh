@@ -7,10 +7,11 @@
 # statistics file holds it (five seconds at most). In the end the statistics
 # files must hold the counts they started with plus exactly the answers the
 # player saw on the screen.
-#   closed: two right and two wrong answers, one tile fed with the space bar,
-#           then the window is closed; the game must end by itself, cleanly.
-#   killed: two right answers and one wrong, then the game is killed with
-#           SIGKILL: nothing may wait for the end to be saved.
+#   closed: at least two right and two wrong answers, one tile fed with the
+#           space bar, then the window is closed; the game must end by itself,
+#           cleanly.
+#   killed: at least two right answers and one wrong, then the game is killed
+#           with SIGKILL: nothing may wait for the end to be saved.
 #   heard:  with a PulseAudio server of the test's own (PULSEAUDIO, PACTL,
 #           PACAT) and its sink recorded (LISTENER): a right answer is heard
 #           within 100 ms of the answering click or key, for as long as the
