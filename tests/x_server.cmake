@@ -2,7 +2,8 @@
 # manager would close it, or stopped by SIGTERM, and must leave its statistics
 # files behind; and a whole katakana game is played with mouse and keyboard
 # events, as a person would, after which the files must hold exactly the
-# answers given. Needs Xvfb and the Xlib and XTest headers, which ./check installs.
+# answers given, also when the game is killed; and a right answer is heard.
+# Needs Xvfb and the Xlib and XTest headers, which ./check installs.
 find_package(X11)
 find_program(TIRASOL_XVFB Xvfb)
 if(NOT X11_FOUND OR NOT TIRASOL_XVFB)
@@ -40,10 +41,37 @@ endif()
 file(GLOB TIRASOL_E2E_SOURCES CONFIGURE_DEPENDS e2e/*.cpp e2e/*.h)
 add_executable(e2e_player ${TIRASOL_E2E_SOURCES})
 target_include_directories(e2e_player PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(e2e_player PRIVATE tirasol_x11_support Qt6::Gui X11::Xtst)
+target_link_libraries(e2e_player PRIVATE tirasol_core tirasol_x11_support Qt6::Gui X11::Xtst)
 
-add_test(NAME e2e_katakana_game
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_game.sh
-    ${TIRASOL_XVFB} $<TARGET_FILE:tirasol> $<TARGET_FILE:e2e_player>
-    ${PROJECT_SOURCE_DIR}/kana/pictures ${CMAKE_CURRENT_BINARY_DIR}/e2e_katakana_game)
-set_tests_properties(e2e_katakana_game PROPERTIES TIMEOUT 240)
+# closed: the window closed after the game; killed: SIGKILL after the answers.
+foreach(game_case closed killed)
+  set(name e2e_katakana_${game_case})
+  add_test(NAME ${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_game.sh ${game_case}
+      ${TIRASOL_XVFB} $<TARGET_FILE:tirasol> $<TARGET_FILE:e2e_player>
+      ${PROJECT_SOURCE_DIR}/kana/pictures ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 240)
+endforeach()
+
+# A right answer heard from the real game, or not heard with the readings
+# turned off, through a PulseAudio server of the test's own.
+find_program(TIRASOL_PULSEAUDIO pulseaudio)
+find_program(TIRASOL_PACTL pactl)
+find_program(TIRASOL_PACAT pacat)
+if(NOT TIRASOL_PULSEAUDIO OR NOT TIRASOL_PACTL OR NOT TIRASOL_PACAT)
+  message(WARNING "pulseaudio, pactl or pacat is missing: the game is not heard in the tests")
+  return()
+endif()
+foreach(sound_case heard silent)
+  set(name e2e_voice_${sound_case})
+  add_test(NAME ${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_game.sh ${sound_case}
+      ${TIRASOL_XVFB} $<TARGET_FILE:tirasol> $<TARGET_FILE:e2e_player>
+      ${PROJECT_SOURCE_DIR}/kana/pictures ${CMAKE_CURRENT_BINARY_DIR}/${name}
+      ${TIRASOL_PULSEAUDIO} ${TIRASOL_PACTL} ${TIRASOL_PACAT} $<TARGET_FILE:sound_listener>
+      ${PROJECT_SOURCE_DIR}/kana/sounds)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endforeach()
+# The delay to the sound is measured against a bound of 100 ms: no other test
+# may load the machine meanwhile.
+set_tests_properties(e2e_voice_heard PROPERTIES RUN_SERIAL TRUE)

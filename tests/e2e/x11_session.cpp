@@ -163,6 +163,7 @@ void X11Session::click(QPoint clientPoint, int clicks)
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     }
     XFlush(display);
+    m_inputSent = Clock::now();
 }
 
 void X11Session::pressKey(Qt::Key key)
@@ -172,6 +173,7 @@ void X11Session::pressKey(Qt::Key key)
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
+    m_inputSent = Clock::now();
 }
 
 void X11Session::close()

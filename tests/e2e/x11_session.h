@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
     // Presses and releases a key: printable Latin-1 keys and a few others.
     void pressKey(Qt::Key key);
+    // When the latest click or key was handed to the X server: the moment
+    // the last event of it had been written to the connection.
+    std::chrono::steady_clock::time_point inputSent() const { return m_inputSent; }
 
     // Asks the window to close, as a window manager's close button does.
     void close();
@@ -63,6 +67,7 @@ private:
     long m_pingId = 0;
     QRect m_outer;
     QRect m_client;
+    std::chrono::steady_clock::time_point m_inputSent;
 };
 
 } // namespace e2e

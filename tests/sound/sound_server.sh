@@ -10,7 +10,7 @@
 #
 # The caller defines fail() and skip(). Whatever was started here is stopped
 # when the script exits, however it ends; source this file after
-# tests/xvfb/x_server.sh where both are needed, as its clean-up is called too.
+# tests/support/x_server.sh where both are needed, as its clean-up is called too.
 
 sound_dir=
 sound_server_pid=

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the tests that run the game on an X server of their own.
-#   start_x_server XVFB SCRATCH   starts Xvfb and points DISPLAY and Qt at it
+#   start_x_server XVFB SCRATCH   starts Xvfb and points DISPLAY and Qt at it,
+#                                 with a home of its own in SCRATCH/home
 #   start_game SCRATCH PROGRAM S  runs the game in SCRATCH/play for S seconds at most
 #   wait_for_game SCRATCH         waits for it, shows its output, sets game_status
 #   expect_clean_exit             the game ended by itself, with status 0
@@ -16,10 +17,14 @@ xvfb_pid=
 game_pid=
 game_limit=
 game_status=
+# Waits for these two only: a script may have more children, which it stops
+# itself. timeout runs the game in a process group of its own, led by itself.
 cleanup() {
-    [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    if [[ -n $game_pid ]]; then
+        kill -KILL -- "-$game_pid" 2>/dev/null || kill -KILL "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     return 0
 }
 trap cleanup EXIT
@@ -39,8 +44,15 @@ start_x_server() {
     display=$(tr -d '[:space:]' <"$scratch/display")
     [[ -n $display ]] || fail "Xvfb gave no display number"
 
-    mkdir -p "$scratch/runtime"
+    mkdir -p "$scratch/runtime" "$scratch/home/.config"
     chmod 700 "$scratch/runtime"
+    # A home of the test's own: the user's settings never reach the game, and
+    # whatever the game or its libraries write stays in the scratch folder.
+    export HOME="$scratch/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    export XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_STATE_HOME="$HOME/.local/state"
     export DISPLAY=":$display"
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$scratch/runtime"
