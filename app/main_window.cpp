@@ -192,9 +192,11 @@ void Form1::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
 }
 
-ImageControl *Form1::activeTile(qint16 index) const
+Form1::KanaSet Form1::kanaSet(bool hira)
 {
-    return isHira() ? Hira.at(index) : Kata.at(index);
+    if (hira)
+        return {Hira, HiraRight, HiraWrong, HiraPick};
+    return {Kata, KataRight, KataWrong, KataPick};
 }
 
 void Form1::Form_Load()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QMenu;
@@ -35,55 +36,16 @@ struct Form1Options
 };
 
 // The one window of the drill. It owns every control and all game state; its
-// handlers are defined in the folder of the subsystem they belong to.
+// handlers are defined in the folder of the subsystem they belong to. Tests
+// and benchmarks look inside through Form1Probe (app/form1_probe.h).
 class Form1 : public QMainWindow
 {
     Q_OBJECT
+    friend class Form1Probe;
 
 public:
     explicit Form1(Form1Options options = {}, QWidget *parent = nullptr);
     ~Form1() override;
-
-    // Controls, bottom to top as the window creates them.
-    Surface *surface = nullptr;
-    ListBox *KanaList = nullptr;
-    Timer *Timer1 = nullptr;
-    ListBox *ChoicesList = nullptr;
-    LabelControl *StatsLabel = nullptr;
-    std::array<ImageControl *, kana::KataCount + 1> Kata{};
-    std::array<ImageControl *, kana::HiraCount + 1> Hira{};
-    LabelControl *Shadow = nullptr;
-
-    // Menus.
-    QAction *Hiragana = nullptr;
-    QAction *Katakana = nullptr;
-    QMenu *KanaSelect = nullptr;
-    QAction *RandomKanas = nullptr;
-    QAction *LeastUsedFirst = nullptr;
-    QAction *LeastKnownFirst = nullptr;
-    QAction *FixedList = nullptr;
-    QMenu *KanaStats = nullptr;
-    QAction *HideStats = nullptr;
-    QAction *Percentage = nullptr;
-    QAction *Fractions = nullptr;
-    QAction *LiveStats = nullptr;
-    QAction *Credits = nullptr;
-
-    // Game state.
-    QString ActiveSet;
-    qint16 SelectionMode = 0;
-    bool LiveStatsOn = false;
-    qint16 StatsDisplay = 0;
-    qint16 HiraPick = 0;
-    qint16 KataPick = 0;
-
-    // Right and wrong answers per tile index; element 0 belongs to no tile.
-    std::array<qint16, kana::HiraCount + 1> HiraRight{};
-    std::array<qint16, kana::HiraCount + 1> HiraWrong{};
-    std::array<qint16, kana::KataCount + 1> KataRight{};
-    std::array<qint16, kana::KataCount + 1> KataWrong{};
-
-    Randomizer Rnd;
 
     // Start-up and the window (app/).
     void Form_Load();
@@ -169,15 +131,66 @@ private:
     void pickTile(ImageControl *tile);
     void showPickedStats(qint16 index);
     bool isHira() const { return ActiveSet == QLatin1String("hira"); }
-    ImageControl *activeTile(qint16 index) const;
+    // One set's tiles, its right and wrong counters and its pick, each indexed
+    // by tile; element 0 belongs to no tile.
+    struct KanaSet
+    {
+        std::span<ImageControl *const> tiles;
+        std::span<qint16> right;
+        std::span<qint16> wrong;
+        qint16 &pick;
+    };
+    KanaSet kanaSet(bool hira);
+    // The set of the game in play; katakana before the first game.
+    KanaSet setInPlay() { return kanaSet(isHira()); }
     void tileClicked(PaintedControl *control, bool doubleClick);
     void layOutFrame(const ImageControl *tile);
-    template<std::size_t N>
-    void openChoices(const std::array<ImageControl *, N> &tiles, qint16 index);
+    void openChoices(std::span<ImageControl *const> tiles, qint16 index);
     stats::FileSave saveSet(bool hira);
     // Each answer is saved once its handler is over, from the event loop.
     void queueSave();
     void saveAnswers();
+
+    // Controls, bottom to top as the window creates them.
+    Surface *surface = nullptr;
+    ListBox *KanaList = nullptr;
+    Timer *Timer1 = nullptr;
+    ListBox *ChoicesList = nullptr;
+    LabelControl *StatsLabel = nullptr;
+    std::array<ImageControl *, kana::KataCount + 1> Kata{};
+    std::array<ImageControl *, kana::HiraCount + 1> Hira{};
+    LabelControl *Shadow = nullptr;
+
+    // Menus.
+    QAction *Hiragana = nullptr;
+    QAction *Katakana = nullptr;
+    QMenu *KanaSelect = nullptr;
+    QAction *RandomKanas = nullptr;
+    QAction *LeastUsedFirst = nullptr;
+    QAction *LeastKnownFirst = nullptr;
+    QAction *FixedList = nullptr;
+    QMenu *KanaStats = nullptr;
+    QAction *HideStats = nullptr;
+    QAction *Percentage = nullptr;
+    QAction *Fractions = nullptr;
+    QAction *LiveStats = nullptr;
+    QAction *Credits = nullptr;
+
+    // Game state.
+    QString ActiveSet;
+    qint16 SelectionMode = 0;
+    bool LiveStatsOn = false;
+    qint16 StatsDisplay = 0;
+    qint16 HiraPick = 0;
+    qint16 KataPick = 0;
+
+    // Right and wrong answers per tile index; element 0 belongs to no tile.
+    std::array<qint16, kana::HiraCount + 1> HiraRight{};
+    std::array<qint16, kana::HiraCount + 1> HiraWrong{};
+    std::array<qint16, kana::KataCount + 1> KataRight{};
+    std::array<qint16, kana::KataCount + 1> KataWrong{};
+
+    Randomizer Rnd;
 
     Form1Options m_options;
     stats::SavedCounts m_hiraSaved;

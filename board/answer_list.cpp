@@ -23,9 +23,9 @@ void Form1::Kata_DblClick(qint16 index)
     openChoices(Kata, index);
 }
 
-template <std::size_t N> void Form1::openChoices(const std::array<ImageControl *, N> &tiles, qint16 index)
+void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 {
-    ImageControl *tile = tiles.at(index);
+    ImageControl *tile = tiles[index];
     ChoicesList->show();
     ChoicesList->moveTwips(tile->width() + tile->left() + form::FrameTwips, tile->top() - form::FrameTwips);
     ChoicesList->clear();
@@ -36,7 +36,7 @@ template <std::size_t N> void Form1::openChoices(const std::array<ImageControl *
     tile->bringToFront();
 
     // Two other readings of the same set, drawn from the whole set.
-    const int last = int(N) - 1;
+    const int last = int(tiles.size()) - 1;
     const QString reading = tile->tag();
     QString other1;
     QString other2;
@@ -55,8 +55,9 @@ void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)
     if (button != 1)
         return;
     // Before the first pick of a set its pick is 0: the hidden element 0 moves.
-    const qint16 pick = isHira() ? HiraPick : KataPick;
-    ImageControl *tile = activeTile(pick);
+    const KanaSet set = setInPlay();
+    const qint16 pick = set.pick;
+    ImageControl *tile = set.tiles[pick];
     Shadow->setCaption(QString());
     tile->move(x, y);
     Shadow->bringToFront();

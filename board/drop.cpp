@@ -8,7 +8,7 @@ void Form1::DropTile(qint16 index)
     const double x = Rnd.next() * outerWidth * (90.0 / 100.0);
     const double y = Rnd.next() * outerHeight * (80.0 / 100.0);
 
-    ImageControl *tile = activeTile(index);
+    ImageControl *tile = setInPlay().tiles[index];
     const float targetWidth = tile->width();
     const float targetHeight = tile->height();
     tile->setStretch(true);

@@ -2,7 +2,7 @@
 
 void Form1::ShakeTile(qint16 index)
 {
-    ImageControl *tile = activeTile(index);
+    ImageControl *tile = setInPlay().tiles[index];
     const float left = tile->left();
     const float top = tile->top();
     // Each jump goes right and down only, and the tile is put back after

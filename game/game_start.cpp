@@ -30,8 +30,8 @@ void Form1::startGame(bool hira)
     KanaStats->menuAction()->setEnabled(true);
     setWindowTitle(QStringLiteral("Tirasol"));
     const auto random = [this] { return Rnd.next(); };
-    const QStringList queue = hira ? game::buildQueue(SelectionMode, HiraRight, HiraWrong, random)
-                                   : game::buildQueue(SelectionMode, KataRight, KataWrong, random);
+    const KanaSet set = kanaSet(hira);
+    const QStringList queue = game::buildQueue(SelectionMode, set.right, set.wrong, random);
     for (const QString &index : queue)
         KanaList->insertItem(KanaList->listCount(), index);
     KanaList->insertItem(0, QStringLiteral("ZERO"));

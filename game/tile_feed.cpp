@@ -23,13 +23,8 @@ void Form1::PrintStatus()
     if (!LiveStatsOn)
         return;
     int onScreen = 0;
-    if (isHira()) {
-        for (int i = 1; i <= kana::HiraCount; ++i)
-            onScreen += Hira[i]->visible() ? 1 : 0;
-    } else {
-        for (int i = 1; i <= kana::KataCount; ++i)
-            onScreen += Kata[i]->visible() ? 1 : 0;
-    }
+    for (const ImageControl *tile : setInPlay().tiles.subspan(1))
+        onScreen += tile->visible() ? 1 : 0;
     const int itemsLeft = onScreen + (KanaList->listCount() - 1);
     Print(game::statusLine(itemsLeft, onScreen));
 }

@@ -46,10 +46,11 @@ void Form1::ChoicesList_DblClick()
     const QString answer = ChoicesList->itemText(selected);
 
     const bool hira = isHira();
-    const qint16 pick = hira ? HiraPick : KataPick;
-    ImageControl *tile = activeTile(pick);
-    qint16 &right = hira ? HiraRight.at(pick) : KataRight.at(pick);
-    qint16 &wrong = hira ? HiraWrong.at(pick) : KataWrong.at(pick);
+    const KanaSet set = kanaSet(hira);
+    const qint16 pick = set.pick;
+    ImageControl *tile = set.tiles[pick];
+    qint16 &right = set.right[pick];
+    qint16 &wrong = set.wrong[pick];
 
     if (answer == tile->tag()) {
         Shadow->setBackColor(QColor(0, 128, 0));
@@ -74,17 +75,15 @@ void Form1::ChoicesList_DblClick()
 
 void Form1::UpdateStatsLabel(qint16 index)
 {
-    const bool hira = isHira();
-    const stats::StatsCaption caption =
-        stats::statsCaption(hira ? HiraRight.at(index) : KataRight.at(index),
-                            hira ? HiraWrong.at(index) : KataWrong.at(index), StatsDisplay);
+    const KanaSet set = setInPlay();
+    const stats::StatsCaption caption = stats::statsCaption(set.right[index], set.wrong[index], StatsDisplay);
     StatsLabel->setForeColor(caption.color);
     StatsLabel->setCaption(caption.text);
 }
 
 void Form1::PlaceStatsLabel(qint16 index)
 {
-    const ImageControl *tile = activeTile(index);
+    const ImageControl *tile = setInPlay().tiles[index];
     StatsLabel->move(tile->left(), tile->top() + tile->height());
     StatsLabel->bringToFront();
 }
