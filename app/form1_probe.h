@@ -42,9 +42,9 @@ public:
     QString ActiveSet() const { return w.ActiveSet; }
     // Plays the set's tiles without a game start, which would drop five.
     void setActiveSet(const QString &set) const { w.ActiveSet = set; }
-    qint16 SelectionMode() const { return w.SelectionMode; }
+    game::SelectionMode SelectionMode() const { return w.SelectionMode; }
     bool LiveStatsOn() const { return w.LiveStatsOn; }
-    qint16 StatsDisplay() const { return w.StatsDisplay; }
+    stats::StatsDisplay StatsDisplay() const { return w.StatsDisplay; }
     qint16 HiraPick() const { return w.HiraPick; }
     qint16 KataPick() const { return w.KataPick; }
 

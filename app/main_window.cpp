@@ -204,8 +204,8 @@ void Form1::Form_Load()
     Rnd.seedFromTimeOfDay();
     RandomBackColor();
     LoadStats();
-    StatsDisplay = 3;
-    SelectionMode = 1;
+    StatsDisplay = stats::ShowFraction;
+    SelectionMode = game::Random;
     LiveStatsOn = false;
     Fractions->setChecked(true);
 }

@@ -5,7 +5,9 @@
 #include "controls/random.h"
 #include "controls/surface.h"
 #include "controls/timer.h"
+#include "game/queue_order.h"
 #include "kana/kana_sets.h"
+#include "stats/stats_caption.h"
 #include "stats/stats_store.h"
 
 #include <QMainWindow>
@@ -126,8 +128,8 @@ private:
     void moveChoice(bool down);
     void loadTiles();
     void startGame(bool hira);
-    void chooseSelection(qint16 mode, QAction *item);
-    void chooseStatsDisplay(qint16 display, QAction *item);
+    void chooseSelection(game::SelectionMode mode, QAction *item);
+    void chooseStatsDisplay(stats::StatsDisplay display, QAction *item);
     void pickTile(ImageControl *tile);
     void showPickedStats(qint16 index);
     bool isHira() const { return ActiveSet == QLatin1String("hira"); }
@@ -178,9 +180,9 @@ private:
 
     // Game state.
     QString ActiveSet;
-    qint16 SelectionMode = 0;
+    game::SelectionMode SelectionMode = game::Random;
     bool LiveStatsOn = false;
-    qint16 StatsDisplay = 0;
+    stats::StatsDisplay StatsDisplay = stats::ShowFraction;
     qint16 HiraPick = 0;
     qint16 KataPick = 0;
 

@@ -5,12 +5,14 @@
 
 #include <cmath>
 
-// The frame around a tile, and the answer list flush against its right edge.
+// The frame around a tile, and the answer list flush against its right edge
+// with its top level with the frame's; a hidden list is placed all the same.
 void Form1::layOutFrame(const ImageControl *tile)
 {
     constexpr float Frame = form::FrameTwips;
-    Shadow->setGeometry(tile->left() - Frame, tile->top() - Frame, tile->width() + 2 * Frame,
-                        tile->height() + 2 * Frame);
+    const float top = tile->top() - Frame;
+    Shadow->setGeometry(tile->left() - Frame, top, tile->width() + 2 * Frame, tile->height() + 2 * Frame);
+    ChoicesList->moveTwips(tile->left() + tile->width() + Frame, top);
 }
 
 void Form1::Hira_DblClick(qint16 index)
@@ -27,7 +29,6 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 {
     ImageControl *tile = tiles[index];
     ChoicesList->show();
-    ChoicesList->moveTwips(tile->width() + tile->left() + form::FrameTwips, tile->top() - form::FrameTwips);
     ChoicesList->clear();
     Shadow->bringToFront();
     layOutFrame(tile);
@@ -63,6 +64,5 @@ void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)
     Shadow->bringToFront();
     layOutFrame(tile);
     tile->bringToFront();
-    ChoicesList->moveTwips(tile->left() + tile->width() + form::FrameTwips, tile->top() - form::FrameTwips);
     PlaceStatsLabel(pick);
 }

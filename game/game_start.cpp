@@ -61,7 +61,7 @@ void Form1::FixedList_Click()
 }
 
 // The new order takes effect at the next game start; a running game goes on.
-void Form1::chooseSelection(qint16 mode, QAction *item)
+void Form1::chooseSelection(game::SelectionMode mode, QAction *item)
 {
     SelectionMode = mode;
     KanaSelect->setTitle(game::selectionCaption(mode));

@@ -33,7 +33,7 @@ void Form1::showPickedStats(qint16 index)
 {
     UpdateStatsLabel(index);
     PlaceStatsLabel(index);
-    StatsLabel->setVisible(StatsDisplay > 1);
+    StatsLabel->setVisible(StatsDisplay != stats::Hidden);
 }
 
 void Form1::ChoicesList_DblClick()
@@ -104,7 +104,7 @@ void Form1::Fractions_Click()
 }
 
 // The label on screen keeps its form until the next pick or answer.
-void Form1::chooseStatsDisplay(qint16 display, QAction *item)
+void Form1::chooseStatsDisplay(stats::StatsDisplay display, QAction *item)
 {
     StatsDisplay = display;
     for (QAction *other : {HideStats, Percentage, Fractions})

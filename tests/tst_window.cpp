@@ -29,8 +29,8 @@ private Q_SLOTS:
             QVERIFY(!p.Kata()[i]->visible());
         QVERIFY(p.surface()->printedLines().isEmpty());
         QVERIFY(p.ActiveSet().isEmpty());
-        QCOMPARE(p.SelectionMode(), qint16(1));
-        QCOMPARE(p.StatsDisplay(), qint16(3));
+        QCOMPARE(qint16(p.SelectionMode()), qint16(1));
+        QCOMPARE(qint16(p.StatsDisplay()), qint16(3));
         QVERIFY(!p.LiveStatsOn());
         QCOMPARE(p.HiraPick(), qint16(0));
         QCOMPARE(p.KataPick(), qint16(0));
@@ -106,7 +106,7 @@ private Q_SLOTS:
         const Form1Probe p(w);
         p.Fractions()->trigger();
         QVERIFY(p.Fractions()->isChecked());
-        QCOMPARE(p.StatsDisplay(), qint16(3));
+        QCOMPARE(qint16(p.StatsDisplay()), qint16(3));
         p.LeastUsedFirst()->trigger();
         p.LeastUsedFirst()->trigger();
         QVERIFY(p.LeastUsedFirst()->isChecked());
@@ -115,7 +115,7 @@ private Q_SLOTS:
         p.HideStats()->trigger();
         QVERIFY(p.HideStats()->isChecked());
         QVERIFY(!p.Fractions()->isChecked());
-        QCOMPARE(p.StatsDisplay(), qint16(1));
+        QCOMPARE(qint16(p.StatsDisplay()), qint16(1));
     }
 
     void menuBarCommandRunsOnAClick()
