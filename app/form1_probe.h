@@ -14,7 +14,7 @@ public:
     {
     }
 
-    Surface *surface() const { return w.surface; }
+    Surface *surface() const { return w.m_surface; }
     ListBox *KanaList() const { return w.KanaList; }
     Timer *Timer1() const { return w.Timer1; }
     ListBox *ChoicesList() const { return w.ChoicesList; }
@@ -55,7 +55,7 @@ public:
     auto &KataWrong() const { return w.KataWrong; }
 
     // The draws counted, and a seed set, between two steps of a test.
-    Randomizer &random() const { return w.Rnd; }
+    Randomizer &random() const { return w.m_random; }
 
 private:
     Form1 &w;

@@ -100,9 +100,9 @@ public:
     void Fractions_Click();
 
     // The animations' millisecond sleep.
-    void Sleep(int ms);
+    void sleep(int ms);
     // Clears the printed text and returns the print position to the top left.
-    void Cls();
+    void clearPrintedText();
     void setFontSize(double points);
     void Print(const QString &line);
 
@@ -154,7 +154,7 @@ private:
     void saveAnswers();
 
     // Controls, bottom to top as the window creates them.
-    Surface *surface = nullptr;
+    Surface *m_surface = nullptr;
     ListBox *KanaList = nullptr;
     Timer *Timer1 = nullptr;
     ListBox *ChoicesList = nullptr;
@@ -192,7 +192,7 @@ private:
     std::array<qint16, kana::KataCount + 1> KataRight{};
     std::array<qint16, kana::KataCount + 1> KataWrong{};
 
-    Randomizer Rnd;
+    Randomizer m_random;
 
     Form1Options m_options;
     stats::SavedCounts m_hiraSaved;

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
-#include "game/queue_order.h"
+#include "controls/number_text.h"
 
 #include <cmath>
 
@@ -42,12 +42,12 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
     QString other1;
     QString other2;
     do {
-        other1 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
-        other2 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
+        other1 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
+        other2 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
     } while (other1 == reading || other2 == reading || other2 == other1);
 
     for (const QString &choice : {reading, other1, other2})
-        ChoicesList->insertItem(game::roundHalfEven(Rnd.next() * ChoicesList->listCount()), choice);
+        ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
 }
 
 void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)

@@ -18,7 +18,7 @@ void Form1::Katakana_Click()
 void Form1::startGame(bool hira)
 {
     RandomBackColor();
-    Cls();
+    clearPrintedText();
     ActiveSet = hira ? QStringLiteral("hira") : QStringLiteral("kata");
     ChoicesList->hide();
     Shadow->setVisible(false);
@@ -29,7 +29,7 @@ void Form1::startGame(bool hira)
     LiveStats->setEnabled(true);
     KanaStats->menuAction()->setEnabled(true);
     setWindowTitle(QStringLiteral("Tirasol"));
-    const auto random = [this] { return Rnd.next(); };
+    const auto random = [this] { return m_random.next(); };
     const KanaSet set = kanaSet(hira);
     const QStringList queue = game::buildQueue(SelectionMode, set.right, set.wrong, random);
     for (const QString &index : queue)

@@ -18,7 +18,7 @@ void Form1::ShowNextKana()
 
 void Form1::PrintStatus()
 {
-    Cls();
+    clearPrintedText();
     setFontSize(36);
     if (!LiveStatsOn)
         return;
@@ -47,5 +47,5 @@ void Form1::LiveStats_Click()
     if (LiveStatsOn)
         PrintStatus();
     else
-        Cls();
+        clearPrintedText();
 }
