@@ -49,34 +49,36 @@ public:
     explicit Form1(Form1Options options = {}, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Start-up and the window (app/).
+    // Start-up and the window (app/main_window.cpp, app/credits.cpp).
     void Form_Load();
     void RandomBackColor();
     void Credits_Click();
 
-    // Game flow (game/).
+    // Game flow: game/game_start.cpp, game/selection_menu.cpp,
+    // game/tile_feed.cpp and game/live_stats.cpp.
     void Hiragana_Click();
     void Katakana_Click();
+    void HideAllHira();
+    void HideAllKata();
     void RandomKanas_Click();
     void LeastUsedFirst_Click();
     void LeastKnownFirst_Click();
     void FixedList_Click();
-    void HideAllHira();
-    void HideAllKata();
     void ShowNextKana();
-    void PrintStatus();
     void Timer1_Timer();
     void Form_KeyPress(qint16 keyAscii);
+    void PrintStatus();
     void LiveStats_Click();
 
-    // The board (board/).
+    // The board: board/drop.cpp, board/answer_list.cpp, board/drag.cpp and
+    // board/shake.cpp.
     void DropTile(qint16 index);
     void Hira_DblClick(qint16 index);
     void Kata_DblClick(qint16 index);
     void Form_MouseMove(qint16 button, qint16 shift, float x, float y);
     void ShakeTile(qint16 index);
 
-    // Answers and statistics (stats/).
+    // The record on disk (stats/stats_store.cpp).
     void LoadStats();
     // Adds this run's answers not yet on disk to both statistics files and
     // says how that went; shows nothing.
@@ -90,6 +92,9 @@ public:
     void saveForSession(const std::function<bool()> &mayInteract);
     // The save warning, shown once in a run at most.
     void warnSaveFailed();
+
+    // Picking and answering (stats/pick_and_answer.cpp), and the statistics
+    // label with its menu (stats/stats_label.cpp).
     void Hira_Click(qint16 index);
     void Kata_Click(qint16 index);
     void ChoicesList_DblClick();
@@ -118,20 +123,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Building the window and routing its events (app/main_window.cpp).
     void createControls();
+    void loadTiles();
     void createMenus();
     void routeEvents();
-    // Keyboard play (app/keyboard_play.cpp).
-    void routeKeys();
-    bool playKey(const QKeyEvent &event);
-    void pickNextTile(bool forward);
-    void moveChoice(bool down);
-    void loadTiles();
-    void startGame(bool hira);
-    void chooseSelection(game::SelectionMode mode, QAction *item);
-    void chooseStatsDisplay(stats::StatsDisplay display, QAction *item);
-    void pickTile(ImageControl *tile);
-    void showPickedStats(qint16 index);
+    void tileClicked(PaintedControl *control, bool doubleClick);
     bool isHira() const { return ActiveSet == QLatin1String("hira"); }
     // One set's tiles, its right and wrong counters and its pick, each indexed
     // by tile; element 0 belongs to no tile.
@@ -145,9 +142,20 @@ private:
     KanaSet kanaSet(bool hira);
     // The set of the game in play; katakana before the first game.
     KanaSet setInPlay() { return kanaSet(isHira()); }
-    void tileClicked(PaintedControl *control, bool doubleClick);
+
+    // Keyboard play (app/keyboard_play.cpp).
+    void routeKeys();
+    bool playKey(const QKeyEvent &event);
+    void pickNextTile(bool forward);
+    void moveChoice(bool down);
+
+    void startGame(bool hira);
+    void chooseSelection(game::SelectionMode mode, QAction *item);
     void layOutFrame(const ImageControl *tile);
     void openChoices(std::span<ImageControl *const> tiles, qint16 index);
+    void pickTile(ImageControl *tile);
+    void showPickedStats(qint16 index);
+    void chooseStatsDisplay(stats::StatsDisplay display, QAction *item);
     stats::FileSave saveSet(bool hira);
     // Each answer is saved once its handler is over, from the event loop.
     void queueSave();

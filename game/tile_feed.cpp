@@ -1,7 +1,4 @@
 #include "app/main_window.h"
-#include "game/status_line.h"
-
-#include <QAction>
 
 void Form1::ShowNextKana()
 {
@@ -16,19 +13,6 @@ void Form1::ShowNextKana()
     PrintStatus();
 }
 
-void Form1::PrintStatus()
-{
-    clearPrintedText();
-    setFontSize(36);
-    if (!LiveStatsOn)
-        return;
-    int onScreen = 0;
-    for (const ImageControl *tile : setInPlay().tiles.subspan(1))
-        onScreen += tile->visible() ? 1 : 0;
-    const int itemsLeft = onScreen + (KanaList->listCount() - 1);
-    Print(game::statusLine(itemsLeft, onScreen));
-}
-
 void Form1::Timer1_Timer()
 {
     ShowNextKana();
@@ -38,14 +22,4 @@ void Form1::Form_KeyPress(qint16 keyAscii)
 {
     if (keyAscii == 32)
         ShowNextKana();
-}
-
-void Form1::LiveStats_Click()
-{
-    LiveStatsOn = !LiveStatsOn;
-    LiveStats->setText(game::liveStatsCaption(LiveStatsOn));
-    if (LiveStatsOn)
-        PrintStatus();
-    else
-        clearPrintedText();
 }

@@ -3,8 +3,6 @@
 #include "stats/stats_caption.h"
 #include "stats/stats_file.h"
 
-#include <QAction>
-
 void Form1::Hira_Click(qint16 index)
 {
     pickTile(Hira.at(index));
@@ -71,42 +69,4 @@ void Form1::ChoicesList_DblClick()
     // On disk once the event loop has shown the answer.
     queueSave();
     Q_EMIT answerCounted(hira, pick, answer == tile->tag());
-}
-
-void Form1::UpdateStatsLabel(qint16 index)
-{
-    const KanaSet set = setInPlay();
-    const stats::StatsCaption caption = stats::statsCaption(set.right[index], set.wrong[index], StatsDisplay);
-    StatsLabel->setForeColor(caption.color);
-    StatsLabel->setCaption(caption.text);
-}
-
-void Form1::PlaceStatsLabel(qint16 index)
-{
-    const ImageControl *tile = setInPlay().tiles[index];
-    StatsLabel->move(tile->left(), tile->top() + tile->height());
-    StatsLabel->bringToFront();
-}
-
-void Form1::HideStats_Click()
-{
-    chooseStatsDisplay(stats::Hidden, HideStats);
-}
-
-void Form1::Percentage_Click()
-{
-    chooseStatsDisplay(stats::ShowPercentage, Percentage);
-}
-
-void Form1::Fractions_Click()
-{
-    chooseStatsDisplay(stats::ShowFraction, Fractions);
-}
-
-// The label on screen keeps its form until the next pick or answer.
-void Form1::chooseStatsDisplay(stats::StatsDisplay display, QAction *item)
-{
-    StatsDisplay = display;
-    for (QAction *other : {HideStats, Percentage, Fractions})
-        other->setChecked(other == item);
 }
