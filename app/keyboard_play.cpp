@@ -58,8 +58,9 @@ bool Form1::playKey(const QKeyEvent &event)
     if (event.isAutoRepeat())
         return true;
 
-    const qint16 pick = isHira() ? HiraPick : KataPick;
-    ImageControl *picked = activeTile(pick);
+    const KanaSet set = setInPlay();
+    const qint16 pick = set.pick;
+    ImageControl *picked = set.tiles[pick];
     if (listOpen) {
         if (key == Qt::Key_Escape) {
             tileClicked(picked, false);
@@ -87,16 +88,16 @@ bool Form1::playKey(const QKeyEvent &event)
 
 void Form1::pickNextTile(bool forward)
 {
-    const int last = isHira() ? kana::HiraCount : kana::KataCount;
+    const KanaSet set = setInPlay();
     QList<keyboard::TilePlace> shown;
-    for (int i = 1; i <= last; ++i) {
-        const ImageControl *tile = activeTile(qint16(i));
+    for (int i = 1; i < int(set.tiles.size()); ++i) {
+        const ImageControl *tile = set.tiles[i];
         if (tile->visible())
             shown.append({i, tile->left(), tile->top(), tile->width(), tile->height()});
     }
-    const int next = keyboard::stepThrough(keyboard::tabOrder(shown), isHira() ? HiraPick : KataPick, forward);
+    const int next = keyboard::stepThrough(keyboard::tabOrder(shown), set.pick, forward);
     if (next > 0)
-        tileClicked(activeTile(qint16(next)), false);
+        tileClicked(set.tiles[next], false);
 }
 
 // Selects a reading as a press of the mouse on it does; nothing selected yet,

@@ -28,17 +28,17 @@ constexpr int FrameMs = 2;
 
 Form1::Form1(Form1Options options, QWidget *parent)
     : QMainWindow(parent)
-    , Rnd(options.seed)
+    , m_random(options.seed)
     , m_options(std::move(options))
 {
     setWindowTitle(QStringLiteral("Tirasol"));
     setWindowIcon(QIcon(QStringLiteral(":/app/tirasol.png")));
 
-    surface = new Surface(this);
-    setCentralWidget(surface);
-    surface->setBackColor(QColor(128, 128, 0));
-    surface->setPrintColor(QColor(255, 255, 255));
-    surface->setPrintFont(boldFont(QStringLiteral("Arial"), 36));
+    m_surface = new Surface(this);
+    setCentralWidget(m_surface);
+    m_surface->setBackColor(QColor(128, 128, 0));
+    m_surface->setPrintColor(QColor(255, 255, 255));
+    m_surface->setPrintFont(boldFont(QStringLiteral("Arial"), 36));
 
     createControls();
     createMenus();
@@ -47,7 +47,7 @@ Form1::Form1(Form1Options options, QWidget *parent)
     // and the font, so it is measured rather than assumed.
     resize(form::ClientSize + QSize(0, menuBar()->sizeHint().height()));
     layout()->activate();
-    resize(size() + form::ClientSize - surface->size());
+    resize(size() + form::ClientSize - m_surface->size());
 
     Form_Load();
 }
@@ -56,7 +56,7 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    KanaList = new ListBox(surface);
+    KanaList = new ListBox(m_surface);
     KanaList->setSorted(true);
     KanaList->setFont(boldFont(QStringLiteral("Arial"), 21.75));
     KanaList->setGeometryTwips(6480, 3480, 2175, 2610);
@@ -65,7 +65,7 @@ void Form1::createControls()
     Timer1 = new Timer(this);
     Timer1->setInterval(form::TickMs);
 
-    ChoicesList = new ListBox(surface);
+    ChoicesList = new ListBox(m_surface);
     ChoicesList->setFont(boldFont(QStringLiteral("Tahoma"), 48));
     ChoicesList->setBackColor(QColor(0, 0, 128));
     ChoicesList->setForeColor(QColor(255, 255, 255));
@@ -74,7 +74,7 @@ void Form1::createControls()
     ChoicesList->hide();
     setTabOrder(ChoicesList, KanaList);
 
-    StatsLabel = new LabelControl(surface);
+    StatsLabel = new LabelControl(m_surface);
     StatsLabel->setGeometry(240, 3840, 1080, 375);
     StatsLabel->setOpaque(false);
     StatsLabel->setForeColor(QColor(0, 255, 0));
@@ -84,12 +84,12 @@ void Form1::createControls()
 
     // Within an array the highest element lies lowest and element 0 on top.
     for (int i = kana::KataCount; i >= 0; --i)
-        Kata[i] = new ImageControl(surface);
+        Kata[i] = new ImageControl(m_surface);
     for (int i = kana::HiraCount; i >= 0; --i)
-        Hira[i] = new ImageControl(surface);
+        Hira[i] = new ImageControl(m_surface);
     loadTiles();
 
-    Shadow = new LabelControl(surface);
+    Shadow = new LabelControl(m_surface);
     Shadow->setGeometry(1200, 480, 1095, 1095);
     Shadow->setBackColor(QColor(0, 0, 128));
     Shadow->setForeColor(QColor(255, 255, 255));
@@ -160,10 +160,11 @@ void Form1::routeEvents()
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
-    connect(surface, &Surface::controlClicked, this, [this](PaintedControl *control) { tileClicked(control, false); });
-    connect(surface, &Surface::controlDoubleClicked, this,
+    connect(m_surface, &Surface::controlClicked, this,
+            [this](PaintedControl *control) { tileClicked(control, false); });
+    connect(m_surface, &Surface::controlDoubleClicked, this,
             [this](PaintedControl *control) { tileClicked(control, true); });
-    connect(surface, &Surface::surfaceMouseMove, this,
+    connect(m_surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
     connect(this, &Form1::answerCounted, m_learningAids.get(), &learn::LearningAids::answerCounted);
     routeKeys();
@@ -192,57 +193,31 @@ void Form1::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
 }
 
-ImageControl *Form1::activeTile(qint16 index) const
+Form1::KanaSet Form1::kanaSet(bool hira)
 {
-    return isHira() ? Hira.at(index) : Kata.at(index);
+    if (hira)
+        return {Hira, HiraRight, HiraWrong, HiraPick};
+    return {Kata, KataRight, KataWrong, KataPick};
 }
 
 void Form1::Form_Load()
 {
-    Rnd.seedFromTimeOfDay();
+    m_random.seedFromTimeOfDay();
     RandomBackColor();
     LoadStats();
-    StatsDisplay = 3;
-    SelectionMode = 1;
+    StatsDisplay = stats::ShowFraction;
+    SelectionMode = game::Random;
     LiveStatsOn = false;
     Fractions->setChecked(true);
 }
 
 void Form1::RandomBackColor()
 {
-    const int entry = int(std::floor(7 * Rnd.next())) + 1;
-    surface->setBackColor(QColor::fromRgb(form::BackColors[entry - 1]));
+    const int entry = int(std::floor(7 * m_random.next())) + 1;
+    m_surface->setBackColor(QColor::fromRgb(form::BackColors[entry - 1]));
 }
 
-void Form1::Credits_Click()
-{
-    Timer1->setEnabled(false);
-    HideAllHira();
-    HideAllKata();
-    StatsLabel->setVisible(false);
-    ChoicesList->hide();
-    Shadow->setVisible(false);
-    Cls();
-    setFontSize(36);
-    Print(QStringLiteral(" Tirasol, by the Tirasol developers"));
-    setFontSize(26);
-    const QString lines[] = {
-        QString(),
-        QStringLiteral(" Edition : 4th November 2006"),
-        QString(),
-        QStringLiteral(" Support : see the README file"),
-        QString(),
-        QStringLiteral(" Home : named in the README file"),
-        QString(),
-        QString(),
-        QStringLiteral(" (C) 2006-2026 the Tirasol developers"),
-        QStringLiteral(" All rights reserved."),
-    };
-    for (const QString &line : lines)
-        Print(line);
-}
-
-void Form1::Sleep(int ms)
+void Form1::sleep(int ms)
 {
     if (m_options.sleep) {
         m_options.sleep(ms);
@@ -251,7 +226,7 @@ void Form1::Sleep(int ms)
     // The animations never return to the event loop until they end, so each
     // step's change is painted here, and a painted frame is held long enough
     // to be seen. A step that changes no pixel costs no time.
-    if (surface->present())
+    if (m_surface->present())
         ms = std::max(ms, FrameMs);
     if (ms > 0)
         QThread::msleep(quint64(ms));
@@ -259,19 +234,19 @@ void Form1::Sleep(int ms)
         QThread::yieldCurrentThread();
 }
 
-void Form1::Cls()
+void Form1::clearPrintedText()
 {
-    surface->clearPrinted();
+    m_surface->clearPrinted();
 }
 
 void Form1::setFontSize(double points)
 {
-    QFont font = surface->printFont();
+    QFont font = m_surface->printFont();
     font.setPointSizeF(points);
-    surface->setPrintFont(font);
+    m_surface->setPrintFont(font);
 }
 
 void Form1::Print(const QString &line)
 {
-    surface->printLine(line);
+    m_surface->printLine(line);
 }

@@ -5,7 +5,9 @@
 #include "controls/random.h"
 #include "controls/surface.h"
 #include "controls/timer.h"
+#include "game/queue_order.h"
 #include "kana/kana_sets.h"
+#include "stats/stats_caption.h"
 #include "stats/stats_store.h"
 
 #include <QMainWindow>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QMenu;
@@ -35,17 +38,131 @@ struct Form1Options
 };
 
 // The one window of the drill. It owns every control and all game state; its
-// handlers are defined in the folder of the subsystem they belong to.
+// handlers are defined in the folder of the subsystem they belong to. Tests
+// and benchmarks look inside through Form1Probe (app/form1_probe.h).
 class Form1 : public QMainWindow
 {
     Q_OBJECT
+    friend class Form1Probe;
 
 public:
     explicit Form1(Form1Options options = {}, QWidget *parent = nullptr);
     ~Form1() override;
 
+    // Start-up and the window (app/main_window.cpp, app/credits.cpp).
+    void Form_Load();
+    void RandomBackColor();
+    void Credits_Click();
+
+    // Game flow: game/game_start.cpp, game/selection_menu.cpp,
+    // game/tile_feed.cpp and game/live_stats.cpp.
+    void Hiragana_Click();
+    void Katakana_Click();
+    void HideAllHira();
+    void HideAllKata();
+    void RandomKanas_Click();
+    void LeastUsedFirst_Click();
+    void LeastKnownFirst_Click();
+    void FixedList_Click();
+    void ShowNextKana();
+    void Timer1_Timer();
+    void Form_KeyPress(qint16 keyAscii);
+    void PrintStatus();
+    void LiveStats_Click();
+
+    // The board: board/drop.cpp, board/answer_list.cpp, board/drag.cpp and
+    // board/shake.cpp.
+    void DropTile(qint16 index);
+    void Hira_DblClick(qint16 index);
+    void Kata_DblClick(qint16 index);
+    void Form_MouseMove(qint16 button, qint16 shift, float x, float y);
+    void ShakeTile(qint16 index);
+
+    // The record on disk (stats/stats_store.cpp).
+    void LoadStats();
+    // Adds this run's answers not yet on disk to both statistics files and
+    // says how that went; shows nothing.
+    stats::SaveResult saveRecord();
+    // The save at the end: the saving caption, the save, and the warning if
+    // it failed. Returns false when a file could not be saved.
+    bool Form_Terminate();
+    // The save an ending desktop session asks for. The caption stays, since
+    // the session may be cancelled and the game go on; a failure is told only
+    // if mayInteract() allows it now.
+    void saveForSession(const std::function<bool()> &mayInteract);
+    // The save warning, shown once in a run at most.
+    void warnSaveFailed();
+
+    // Picking and answering (stats/pick_and_answer.cpp), and the statistics
+    // label with its menu (stats/stats_label.cpp).
+    void Hira_Click(qint16 index);
+    void Kata_Click(qint16 index);
+    void ChoicesList_DblClick();
+    void UpdateStatsLabel(qint16 index);
+    void PlaceStatsLabel(qint16 index);
+    void HideStats_Click();
+    void Percentage_Click();
+    void Fractions_Click();
+
+    // The animations' millisecond sleep.
+    void sleep(int ms);
+    // Clears the printed text and returns the print position to the top left.
+    void clearPrintedText();
+    void setFontSize(double points);
+    void Print(const QString &line);
+
+    learn::LearningAids *learningAids() const { return m_learningAids.get(); }
+
+Q_SIGNALS:
+    // One answer has been judged and counted, and everything it shows is on
+    // screen; the learning aids listen here.
+    void answerCounted(bool hira, int index, bool right);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building the window and routing its events (app/main_window.cpp).
+    void createControls();
+    void loadTiles();
+    void createMenus();
+    void routeEvents();
+    void tileClicked(PaintedControl *control, bool doubleClick);
+    bool isHira() const { return ActiveSet == QLatin1String("hira"); }
+    // One set's tiles, its right and wrong counters and its pick, each indexed
+    // by tile; element 0 belongs to no tile.
+    struct KanaSet
+    {
+        std::span<ImageControl *const> tiles;
+        std::span<qint16> right;
+        std::span<qint16> wrong;
+        qint16 &pick;
+    };
+    KanaSet kanaSet(bool hira);
+    // The set of the game in play; katakana before the first game.
+    KanaSet setInPlay() { return kanaSet(isHira()); }
+
+    // Keyboard play (app/keyboard_play.cpp).
+    void routeKeys();
+    bool playKey(const QKeyEvent &event);
+    void pickNextTile(bool forward);
+    void moveChoice(bool down);
+
+    void startGame(bool hira);
+    void chooseSelection(game::SelectionMode mode, QAction *item);
+    void layOutFrame(const ImageControl *tile);
+    void openChoices(std::span<ImageControl *const> tiles, qint16 index);
+    void pickTile(ImageControl *tile);
+    void showPickedStats(qint16 index);
+    void chooseStatsDisplay(stats::StatsDisplay display, QAction *item);
+    stats::FileSave saveSet(bool hira);
+    // Each answer is saved once its handler is over, from the event loop.
+    void queueSave();
+    void saveAnswers();
+
     // Controls, bottom to top as the window creates them.
-    Surface *surface = nullptr;
+    Surface *m_surface = nullptr;
     ListBox *KanaList = nullptr;
     Timer *Timer1 = nullptr;
     ListBox *ChoicesList = nullptr;
@@ -71,9 +188,9 @@ public:
 
     // Game state.
     QString ActiveSet;
-    qint16 SelectionMode = 0;
+    game::SelectionMode SelectionMode = game::Random;
     bool LiveStatsOn = false;
-    qint16 StatsDisplay = 0;
+    stats::StatsDisplay StatsDisplay = stats::ShowFraction;
     qint16 HiraPick = 0;
     qint16 KataPick = 0;
 
@@ -83,101 +200,7 @@ public:
     std::array<qint16, kana::KataCount + 1> KataRight{};
     std::array<qint16, kana::KataCount + 1> KataWrong{};
 
-    Randomizer Rnd;
-
-    // Start-up and the window (app/).
-    void Form_Load();
-    void RandomBackColor();
-    void Credits_Click();
-
-    // Game flow (game/).
-    void Hiragana_Click();
-    void Katakana_Click();
-    void RandomKanas_Click();
-    void LeastUsedFirst_Click();
-    void LeastKnownFirst_Click();
-    void FixedList_Click();
-    void HideAllHira();
-    void HideAllKata();
-    void ShowNextKana();
-    void PrintStatus();
-    void Timer1_Timer();
-    void Form_KeyPress(qint16 keyAscii);
-    void LiveStats_Click();
-
-    // The board (board/).
-    void DropTile(qint16 index);
-    void Hira_DblClick(qint16 index);
-    void Kata_DblClick(qint16 index);
-    void Form_MouseMove(qint16 button, qint16 shift, float x, float y);
-    void ShakeTile(qint16 index);
-
-    // Answers and statistics (stats/).
-    void LoadStats();
-    // Adds this run's answers not yet on disk to both statistics files and
-    // says how that went; shows nothing.
-    stats::SaveResult saveRecord();
-    // The save at the end: the saving caption, the save, and the warning if
-    // it failed. Returns false when a file could not be saved.
-    bool Form_Terminate();
-    // The save an ending desktop session asks for. The caption stays, since
-    // the session may be cancelled and the game go on; a failure is told only
-    // if mayInteract() allows it now.
-    void saveForSession(const std::function<bool()> &mayInteract);
-    // The save warning, shown once in a run at most.
-    void warnSaveFailed();
-    void Hira_Click(qint16 index);
-    void Kata_Click(qint16 index);
-    void ChoicesList_DblClick();
-    void UpdateStatsLabel(qint16 index);
-    void PlaceStatsLabel(qint16 index);
-    void HideStats_Click();
-    void Percentage_Click();
-    void Fractions_Click();
-
-    // The animations' millisecond sleep.
-    void Sleep(int ms);
-    // Clears the printed text and returns the print position to the top left.
-    void Cls();
-    void setFontSize(double points);
-    void Print(const QString &line);
-
-    learn::LearningAids *learningAids() const { return m_learningAids.get(); }
-
-Q_SIGNALS:
-    // One answer has been judged and counted, and everything it shows is on
-    // screen; the learning aids listen here.
-    void answerCounted(bool hira, int index, bool right);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void createControls();
-    void createMenus();
-    void routeEvents();
-    // Keyboard play (app/keyboard_play.cpp).
-    void routeKeys();
-    bool playKey(const QKeyEvent &event);
-    void pickNextTile(bool forward);
-    void moveChoice(bool down);
-    void loadTiles();
-    void startGame(bool hira);
-    void chooseSelection(qint16 mode, QAction *item);
-    void chooseStatsDisplay(qint16 display, QAction *item);
-    void pickTile(ImageControl *tile);
-    void showPickedStats(qint16 index);
-    bool isHira() const { return ActiveSet == QLatin1String("hira"); }
-    ImageControl *activeTile(qint16 index) const;
-    void tileClicked(PaintedControl *control, bool doubleClick);
-    void layOutFrame(const ImageControl *tile);
-    template<std::size_t N>
-    void openChoices(const std::array<ImageControl *, N> &tiles, qint16 index);
-    stats::FileSave saveSet(bool hira);
-    // Each answer is saved once its handler is over, from the event loop.
-    void queueSave();
-    void saveAnswers();
+    Randomizer m_random;
 
     Form1Options m_options;
     stats::SavedCounts m_hiraSaved;

@@ -2,7 +2,7 @@
 // on the same code the program runs. Run it on a real display (or Xvfb) for
 // figures that include getting pixels to the screen:
 //   xvfb-run -a build/bench/bench_tirasol
-#include "app/main_window.h"
+#include "app/form1_probe.h"
 #include "bench/process_clock.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ long statusKb(const char *key)
 
 void waitForFrame(Form1 &w, quint64 after)
 {
-    while (w.surface->framesPresented() <= after)
+    while (Form1Probe(w).surface()->framesPresented() <= after)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -80,16 +80,17 @@ QByteArray kataFile()
 // its readings; returns the row of the right one, or -1 when the game is over.
 int openRightReading(Form1 &w)
 {
+    const Form1Probe p(w);
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (int i = 1; i <= kana::KataCount; ++i) {
-            if (!w.Kata[i]->visible())
+            if (!p.Kata()[i]->visible())
                 continue;
             w.Kata_Click(qint16(i));
             w.Kata_DblClick(qint16(i));
             QCoreApplication::processEvents();
-            return int(w.ChoicesList->items().indexOf(w.Kata[i]->tag()));
+            return int(p.ChoicesList()->items().indexOf(p.Kata()[i]->tag()));
         }
-        if (w.KanaList->listCount() <= 1)
+        if (p.KanaList()->listCount() <= 1)
             return -1;
         QTest::keyClick(&w, Qt::Key_Space);
     }
@@ -98,8 +99,9 @@ int openRightReading(Form1 &w)
 
 void doubleClickRow(Form1 &w, int row)
 {
-    QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
-                       w.ChoicesList->visualItemRect(w.ChoicesList->item(row)).center());
+    const Form1Probe p(w);
+    QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {},
+                       p.ChoicesList()->visualItemRect(p.ChoicesList()->item(row)).center());
 }
 
 // Lets the event loop run until nothing is left for it to do.
@@ -133,10 +135,11 @@ int main(int argc, char *argv[])
 
     auto window = std::make_unique<Form1>();
     Form1 &w = *window;
+    const Form1Probe p(w);
     w.show();
     waitForFrame(w, 0);
     std::printf("platform                      %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("client area                   %d x %d\n", w.surface->width(), w.surface->height());
+    std::printf("client area                   %d x %d\n", p.surface()->width(), p.surface()->height());
     std::printf("first frame after start       %.1f ms (%.1f ms after main)\n", msSinceProcessStart(),
                 sinceMain.nsecsElapsed() / 1e6);
     for (int i = 0; i < 20; ++i)
@@ -144,16 +147,16 @@ int main(int argc, char *argv[])
     std::printf("resident memory at rest       %.1f MB\n", statusKb("VmRSS:") / 1024.0);
 
     // Single drops, with the real sleep.
-    w.ActiveSet = QStringLiteral("kata");
+    p.setActiveSet(QStringLiteral("kata"));
     for (int index : {103, 1, 13, 16}) {
-        ImageControl *tile = w.Kata[index];
+        ImageControl *tile = p.Kata()[index];
         const long steps = long(tile->width() + tile->height());
-        const quint64 frames = w.surface->framesPresented();
+        const quint64 frames = p.surface()->framesPresented();
         QElapsedTimer clock;
         clock.start();
         w.DropTile(qint16(index));
         std::printf("drop kata %3d                 %.0f ms, %llu frames, %ld steps\n", index,
-                    clock.nsecsElapsed() / 1e6, static_cast<unsigned long long>(w.surface->framesPresented() - frames),
+                    clock.nsecsElapsed() / 1e6, static_cast<unsigned long long>(p.surface()->framesPresented() - frames),
                     steps);
     }
 
@@ -163,18 +166,18 @@ int main(int argc, char *argv[])
     std::printf("game start (five drops)       %.0f ms\n", clock.nsecsElapsed() / 1e6);
 
     // The shake of a wrong answer.
-    w.Kata_Click(w.KanaList->itemText(1).toShort());
-    const qint16 shaken = w.KataPick;
-    w.Kata[shaken]->setVisible(true);
-    quint64 frames = w.surface->framesPresented();
+    w.Kata_Click(p.KanaList()->itemText(1).toShort());
+    const qint16 shaken = p.KataPick();
+    p.Kata()[shaken]->setVisible(true);
+    quint64 frames = p.surface()->framesPresented();
     clock.restart();
     w.ShakeTile(shaken);
     std::printf("shake                         %.0f ms, %llu frames\n", clock.nsecsElapsed() / 1e6,
-                static_cast<unsigned long long>(w.surface->framesPresented() - frames));
+                static_cast<unsigned long long>(p.surface()->framesPresented() - frames));
 
     // From a double-click on the right reading to the end of the paint that
     // shows it, and to the record on disk when each answer is saved.
-    FrameClock frameClock(w.surface);
+    FrameClock frameClock(p.surface());
     std::vector<double> shownMs, savedMs;
     for (int k = 0; k < 25; ++k) {
         const int row = openRightReading(w);

@@ -1,16 +1,18 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
-#include "game/queue_order.h"
+#include "controls/number_text.h"
 
 #include <cmath>
 
-// The frame around a tile, and the answer list flush against its right edge.
+// The frame around a tile, and the answer list flush against its right edge
+// with its top level with the frame's; a hidden list is placed all the same.
 void Form1::layOutFrame(const ImageControl *tile)
 {
     constexpr float Frame = form::FrameTwips;
-    Shadow->setGeometry(tile->left() - Frame, tile->top() - Frame, tile->width() + 2 * Frame,
-                        tile->height() + 2 * Frame);
+    const float top = tile->top() - Frame;
+    Shadow->setGeometry(tile->left() - Frame, top, tile->width() + 2 * Frame, tile->height() + 2 * Frame);
+    ChoicesList->moveTwips(tile->left() + tile->width() + Frame, top);
 }
 
 void Form1::Hira_DblClick(qint16 index)
@@ -23,11 +25,10 @@ void Form1::Kata_DblClick(qint16 index)
     openChoices(Kata, index);
 }
 
-template <std::size_t N> void Form1::openChoices(const std::array<ImageControl *, N> &tiles, qint16 index)
+void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 {
-    ImageControl *tile = tiles.at(index);
+    ImageControl *tile = tiles[index];
     ChoicesList->show();
-    ChoicesList->moveTwips(tile->width() + tile->left() + form::FrameTwips, tile->top() - form::FrameTwips);
     ChoicesList->clear();
     Shadow->bringToFront();
     layOutFrame(tile);
@@ -36,32 +37,15 @@ template <std::size_t N> void Form1::openChoices(const std::array<ImageControl *
     tile->bringToFront();
 
     // Two other readings of the same set, drawn from the whole set.
-    const int last = int(N) - 1;
+    const int last = int(tiles.size()) - 1;
     const QString reading = tile->tag();
     QString other1;
     QString other2;
     do {
-        other1 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
-        other2 = tiles[std::size_t(std::floor(last * Rnd.next())) + 1]->tag();
+        other1 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
+        other2 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
     } while (other1 == reading || other2 == reading || other2 == other1);
 
     for (const QString &choice : {reading, other1, other2})
-        ChoicesList->insertItem(game::roundHalfEven(Rnd.next() * ChoicesList->listCount()), choice);
-}
-
-void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)
-{
-    Q_UNUSED(shift);
-    if (button != 1)
-        return;
-    // Before the first pick of a set its pick is 0: the hidden element 0 moves.
-    const qint16 pick = isHira() ? HiraPick : KataPick;
-    ImageControl *tile = activeTile(pick);
-    Shadow->setCaption(QString());
-    tile->move(x, y);
-    Shadow->bringToFront();
-    layOutFrame(tile);
-    tile->bringToFront();
-    ChoicesList->moveTwips(tile->left() + tile->width() + form::FrameTwips, tile->top() - form::FrameTwips);
-    PlaceStatsLabel(pick);
+        ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
 }

@@ -5,10 +5,10 @@ void Form1::DropTile(qint16 index)
     // The outer size includes the frame, the title bar and the menu bar.
     const double outerWidth = frameGeometry().width() * TwipsPerPixel;
     const double outerHeight = frameGeometry().height() * TwipsPerPixel;
-    const double x = Rnd.next() * outerWidth * (90.0 / 100.0);
-    const double y = Rnd.next() * outerHeight * (80.0 / 100.0);
+    const double x = m_random.next() * outerWidth * (90.0 / 100.0);
+    const double y = m_random.next() * outerHeight * (80.0 / 100.0);
 
-    ImageControl *tile = activeTile(index);
+    ImageControl *tile = setInPlay().tiles[index];
     const float targetWidth = tile->width();
     const float targetHeight = tile->height();
     tile->setStretch(true);
@@ -21,12 +21,12 @@ void Form1::DropTile(qint16 index)
     do {
         tile->setWidth(tile->width() + 1);
         tile->setLeft(float(x - double(tile->width() / 2.0f)));
-        Sleep(0);
+        sleep(0);
     } while (tile->width() < targetWidth);
     do {
         tile->setHeight(tile->height() + 1);
         tile->setTop(float(y - double(tile->height() / 2.0f)));
-        Sleep(0);
+        sleep(0);
     } while (tile->height() < targetHeight);
 
     tile->bringToFront();

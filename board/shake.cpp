@@ -2,15 +2,15 @@
 
 void Form1::ShakeTile(qint16 index)
 {
-    ImageControl *tile = activeTile(index);
+    ImageControl *tile = setInPlay().tiles[index];
     const float left = tile->left();
     const float top = tile->top();
     // Each jump goes right and down only, and the tile is put back after
     // every pause, so it always ends exactly where it started.
     for (int step = 0; step < 40; ++step) {
-        tile->setLeft(float(left + float(Rnd.next()) * 200.0f));
-        tile->setTop(float(top + float(Rnd.next()) * 200.0f));
-        Sleep(10);
+        tile->setLeft(float(left + float(m_random.next()) * 200.0f));
+        tile->setTop(float(top + float(m_random.next()) * 200.0f));
+        sleep(10);
         tile->move(left, top);
     }
 }

@@ -39,7 +39,13 @@ QString NumberText(double value)
     return QString(negative ? QLatin1Char('-') : QLatin1Char(' ')) + QString::fromLatin1(text);
 }
 
-QString TrimmedNumberText(double value)
+QString trimmedNumberText(double value)
 {
     return NumberText(value).trimmed();
+}
+
+int roundHalfEven(double value)
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return int(std::nearbyint(value));
 }

@@ -9,4 +9,7 @@
 QString NumberText(double value);
 
 // NumberText without its leading blank, for texts that want the bare digits.
-QString TrimmedNumberText(double value);
+QString trimmedNumberText(double value);
+
+// A whole number nearest to value, halves going to the even neighbour.
+int roundHalfEven(double value);

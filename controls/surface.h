@@ -50,8 +50,8 @@ Q_SIGNALS:
     // Clicks and double-clicks of the left button; the others pick nothing.
     void controlClicked(PaintedControl *control);
     void controlDoubleClicked(PaintedControl *control);
-    // Pointer motion over the bare surface: VB-style button mask (1 left, 2 right,
-    // 4 middle) and the position in twips.
+    // Pointer motion over the bare surface: the buttons held as a mask (1 left,
+    // 2 right, 4 middle) and the position in twips.
     void surfaceMouseMove(int buttons, float x, float y);
 
 protected:

@@ -18,7 +18,7 @@ void Form1::Katakana_Click()
 void Form1::startGame(bool hira)
 {
     RandomBackColor();
-    Cls();
+    clearPrintedText();
     ActiveSet = hira ? QStringLiteral("hira") : QStringLiteral("kata");
     ChoicesList->hide();
     Shadow->setVisible(false);
@@ -29,44 +29,15 @@ void Form1::startGame(bool hira)
     LiveStats->setEnabled(true);
     KanaStats->menuAction()->setEnabled(true);
     setWindowTitle(QStringLiteral("Tirasol"));
-    const auto random = [this] { return Rnd.next(); };
-    const QStringList queue = hira ? game::buildQueue(SelectionMode, HiraRight, HiraWrong, random)
-                                   : game::buildQueue(SelectionMode, KataRight, KataWrong, random);
+    const auto random = [this] { return m_random.next(); };
+    const KanaSet set = kanaSet(hira);
+    const QStringList queue = game::buildQueue(SelectionMode, set.right, set.wrong, random);
     for (const QString &index : queue)
         KanaList->insertItem(KanaList->listCount(), index);
     KanaList->insertItem(0, QStringLiteral("ZERO"));
     for (int i = 0; i < 5; ++i)
         ShowNextKana();
     Timer1->setEnabled(true);
-}
-
-void Form1::RandomKanas_Click()
-{
-    chooseSelection(game::Random, RandomKanas);
-}
-
-void Form1::LeastUsedFirst_Click()
-{
-    chooseSelection(game::LeastUsed, LeastUsedFirst);
-}
-
-void Form1::LeastKnownFirst_Click()
-{
-    chooseSelection(game::LeastKnown, LeastKnownFirst);
-}
-
-void Form1::FixedList_Click()
-{
-    chooseSelection(game::Fixed, FixedList);
-}
-
-// The new order takes effect at the next game start; a running game goes on.
-void Form1::chooseSelection(qint16 mode, QAction *item)
-{
-    SelectionMode = mode;
-    KanaSelect->setTitle(game::selectionCaption(mode));
-    for (QAction *other : {RandomKanas, LeastUsedFirst, LeastKnownFirst, FixedList})
-        other->setChecked(other == item);
 }
 
 void Form1::HideAllHira()

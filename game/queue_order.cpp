@@ -3,8 +3,6 @@
 #include "controls/number_text.h"
 #include "controls/sorted_text.h"
 
-#include <cmath>
-
 namespace game {
 
 QString selectionCaption(qint16 mode)
@@ -19,12 +17,6 @@ QString selectionCaption(qint16 mode)
     default:
         return QStringLiteral("Selection : Random");
     }
-}
-
-int roundHalfEven(double value)
-{
-    // The default floating-point rounding mode rounds halves to even.
-    return int(std::nearbyint(value));
 }
 
 QString leastUsedKey(int index, qint16 right, qint16 wrong)
@@ -43,7 +35,7 @@ QString leastKnownKey(int index, qint16 right, qint16 wrong)
     QString figure = QStringLiteral("0");
     if (total != 0) {
         const double ratio = double(right) / double(total);
-        figure = TrimmedNumberText(ratio);
+        figure = trimmedNumberText(ratio);
         // ".25" sorts before the digits, so a share between 0 and 1 is written
         // "0.25" and lands between the figures "0" and "1".
         if (ratio > 0 && ratio < 1)

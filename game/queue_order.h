@@ -21,7 +21,4 @@ QStringList buildQueue(qint16 mode, std::span<const qint16> right, std::span<con
 QString leastUsedKey(int index, qint16 right, qint16 wrong);
 QString leastKnownKey(int index, qint16 right, qint16 wrong);
 
-// A whole number nearest to value, halves going to the even neighbour.
-int roundHalfEven(double value);
-
 } // namespace game

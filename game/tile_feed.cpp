@@ -1,7 +1,4 @@
 #include "app/main_window.h"
-#include "game/status_line.h"
-
-#include <QAction>
 
 void Form1::ShowNextKana()
 {
@@ -16,24 +13,6 @@ void Form1::ShowNextKana()
     PrintStatus();
 }
 
-void Form1::PrintStatus()
-{
-    Cls();
-    setFontSize(36);
-    if (!LiveStatsOn)
-        return;
-    int onScreen = 0;
-    if (isHira()) {
-        for (int i = 1; i <= kana::HiraCount; ++i)
-            onScreen += Hira[i]->visible() ? 1 : 0;
-    } else {
-        for (int i = 1; i <= kana::KataCount; ++i)
-            onScreen += Kata[i]->visible() ? 1 : 0;
-    }
-    const int itemsLeft = onScreen + (KanaList->listCount() - 1);
-    Print(game::statusLine(itemsLeft, onScreen));
-}
-
 void Form1::Timer1_Timer()
 {
     ShowNextKana();
@@ -43,14 +22,4 @@ void Form1::Form_KeyPress(qint16 keyAscii)
 {
     if (keyAscii == 32)
         ShowNextKana();
-}
-
-void Form1::LiveStats_Click()
-{
-    LiveStatsOn = !LiveStatsOn;
-    LiveStats->setText(game::liveStatsCaption(LiveStatsOn));
-    if (LiveStatsOn)
-        PrintStatus();
-    else
-        Cls();
 }

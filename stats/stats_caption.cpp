@@ -39,7 +39,7 @@ StatsCaption statsCaption(qint16 right, qint16 wrong, qint16 display)
     const QColor color = band == RecordBand::Yellow ? Yellow : band == RecordBand::Green ? Green : Red;
 
     if (display == ShowFraction)
-        return {NumberText(right) + QLatin1Char('/') + TrimmedNumberText(total), color};
+        return {NumberText(right) + QLatin1Char('/') + trimmedNumberText(total), color};
     // One decimal, halves to even: the default rounding mode does that.
     const double rounded = std::nearbyint(percent * 10.0) / 10.0;
     return {NumberText(rounded) + QLatin1Char('%'), color};

@@ -145,7 +145,7 @@ void Form1::saveAnswers()
 {
     m_saveQueued = false;
     // The answer is on screen before the disk is touched.
-    surface->present();
+    m_surface->present();
     // A set whose save fails keeps its answers in memory, and the next answer
     // or the end tries again; only the end tells the player.
     if (!allSaved(HiraRight, m_hiraSaved.right) || !allSaved(HiraWrong, m_hiraSaved.wrong))

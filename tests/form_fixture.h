@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "app/form1_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,11 +110,12 @@ struct FormFixture
     // A point in logical pixels where the tile is the topmost control, if any.
     static std::optional<QPoint> clickablePoint(Form1 &w, const ImageControl *tile)
     {
-        const QRect rect = tile->pixelRect().intersected(w.surface->rect());
+        const Surface *surface = Form1Probe(w).surface();
+        const QRect rect = tile->pixelRect().intersected(surface->rect());
         for (int y = rect.top() + rect.height() / 2, dy = 0; dy < rect.height(); ++dy) {
             for (int x = rect.left(); x <= rect.right(); x += 3) {
                 const QPoint p(x, rect.top() + (y - rect.top() + dy) % rect.height());
-                if (w.surface->controlAt(p) == tile)
+                if (surface->controlAt(p) == tile)
                     return p;
             }
         }
@@ -134,10 +135,10 @@ struct FormFixture
     // if none is on the board; 0 when the game has none left.
     static int playableTile(Form1 &w)
     {
-        const bool hira = w.ActiveSet == QLatin1String("hira");
+        const std::span<ImageControl *const> tiles = Form1Probe(w).tilesInPlay();
         for (int attempt = 0; attempt < 2; ++attempt) {
-            for (int i = 1; i <= (hira ? kana::HiraCount : kana::KataCount); ++i) {
-                const ImageControl *tile = hira ? w.Hira[i] : w.Kata[i];
+            for (int i = 1; i < int(tiles.size()); ++i) {
+                const ImageControl *tile = tiles[i];
                 if (tile->visible() && clickablePoint(w, tile))
                     return i;
             }
@@ -151,17 +152,18 @@ struct FormFixture
     // False when the tile could not be reached.
     static bool answer(Form1 &w, int i, bool right)
     {
-        const ImageControl *tile = w.ActiveSet == QLatin1String("hira") ? w.Hira[i] : w.Kata[i];
+        const Form1Probe p(w);
+        const ImageControl *tile = p.tilesInPlay()[i];
         const std::optional<QPoint> at = clickablePoint(w, tile);
         if (!at)
             return false;
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-        const int row = right ? int(w.ChoicesList->items().indexOf(tile->tag()))
-                              : (w.ChoicesList->itemText(0) == tile->tag() ? 1 : 0);
-        if (!w.ChoicesList->isVisible() || row < 0)
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+        const int row = right ? int(p.ChoicesList()->items().indexOf(tile->tag()))
+                              : (p.ChoicesList()->itemText(0) == tile->tag() ? 1 : 0);
+        if (!p.ChoicesList()->isVisible() || row < 0)
             return false;
-        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, rowCentre(w.ChoicesList, row));
+        QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, rowCentre(p.ChoicesList(), row));
         return true;
     }
 

@@ -47,55 +47,56 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         w.FixedList_Click();
         w.Hiragana_Click();
-        ImageControl *tile = w.Hira[100];
+        ImageControl *tile = p.Hira()[100];
         const auto at = FormFixture::clickablePoint(w, tile);
         QVERIFY(at);
 
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-        QCOMPARE(w.HiraPick, qint16(100));
-        QVERIFY(w.Shadow->visible());
-        QCOMPARE(w.Shadow->left(), tile->left() - 150);
-        QCOMPARE(w.Shadow->width(), tile->width() + 300);
-        QVERIFY(w.StatsLabel->visible());
-        QCOMPARE(w.StatsLabel->caption(), QStringLiteral(" 0/0"));
-        QCOMPARE(w.StatsLabel->left(), tile->left());
-        QCOMPARE(w.StatsLabel->top(), tile->top() + tile->height());
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+        QCOMPARE(p.HiraPick(), qint16(100));
+        QVERIFY(p.Shadow()->visible());
+        QCOMPARE(p.Shadow()->left(), tile->left() - 150);
+        QCOMPARE(p.Shadow()->width(), tile->width() + 300);
+        QVERIFY(p.StatsLabel()->visible());
+        QCOMPARE(p.StatsLabel()->caption(), QStringLiteral(" 0/0"));
+        QCOMPARE(p.StatsLabel()->left(), tile->left());
+        QCOMPARE(p.StatsLabel()->top(), tile->top() + tile->height());
 
         const QPointF before(tile->left(), tile->top());
         for (int attempt = 1; attempt <= 2; ++attempt) {
-            QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
-            QVERIFY(w.ChoicesList->isVisible());
-            QCOMPARE(w.ChoicesList->listCount(), 3);
-            QVERIFY(rowOf(w.ChoicesList, QStringLiteral("wi")) >= 0);
-            QCOMPARE(w.ChoicesList->leftTwips(), tile->left() + tile->width() + 150);
-            doubleClickRow(w.ChoicesList, rowNotOf(w.ChoicesList, QStringLiteral("wi")));
-            QCOMPARE(w.HiraWrong[100], qint16(attempt));
-            QVERIFY(!w.ChoicesList->isVisible());
+            QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
+            QVERIFY(p.ChoicesList()->isVisible());
+            QCOMPARE(p.ChoicesList()->listCount(), 3);
+            QVERIFY(rowOf(p.ChoicesList(), QStringLiteral("wi")) >= 0);
+            QCOMPARE(p.ChoicesList()->leftTwips(), tile->left() + tile->width() + 150);
+            doubleClickRow(p.ChoicesList(), rowNotOf(p.ChoicesList(), QStringLiteral("wi")));
+            QCOMPARE(p.HiraWrong()[100], qint16(attempt));
+            QVERIFY(!p.ChoicesList()->isVisible());
             QVERIFY(tile->visible());
-            QVERIFY(w.Shadow->visible());
-            QCOMPARE(w.Shadow->backColor(), Red);
-            QCOMPARE(w.ChoicesList->palette().color(QPalette::Base), Red);
+            QVERIFY(p.Shadow()->visible());
+            QCOMPARE(p.Shadow()->backColor(), Red);
+            QCOMPARE(p.ChoicesList()->palette().color(QPalette::Base), Red);
             QCOMPARE(QPointF(tile->left(), tile->top()), before);
         }
-        QCOMPARE(w.StatsLabel->caption(), QStringLiteral(" 0/2"));
+        QCOMPARE(p.StatsLabel()->caption(), QStringLiteral(" 0/2"));
 
-        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
-        doubleClickRow(w.ChoicesList, rowOf(w.ChoicesList, QStringLiteral("wi")));
-        QCOMPARE(w.HiraRight[100], qint16(1));
-        QCOMPARE(w.HiraWrong[100], qint16(2));
+        QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
+        doubleClickRow(p.ChoicesList(), rowOf(p.ChoicesList(), QStringLiteral("wi")));
+        QCOMPARE(p.HiraRight()[100], qint16(1));
+        QCOMPARE(p.HiraWrong()[100], qint16(2));
         QVERIFY(!tile->visible());
-        QVERIFY(!w.Shadow->visible());
-        QVERIFY(!w.StatsLabel->visible());
-        QCOMPARE(w.Shadow->backColor(), Green);
-        QCOMPARE(w.StatsLabel->caption(), QStringLiteral(" 1/3"));
+        QVERIFY(!p.Shadow()->visible());
+        QVERIFY(!p.StatsLabel()->visible());
+        QCOMPARE(p.Shadow()->backColor(), Green);
+        QCOMPARE(p.StatsLabel()->caption(), QStringLiteral(" 1/3"));
 
         // The frame keeps the colour of the latest answer for the next pick.
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *FormFixture::clickablePoint(w, w.Hira[1]));
-        QCOMPARE(w.Shadow->backColor(), Green);
-        QCOMPARE(w.HiraPick, qint16(1));
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *FormFixture::clickablePoint(w, p.Hira()[1]));
+        QCOMPARE(p.Shadow()->backColor(), Green);
+        QCOMPARE(p.HiraPick(), qint16(1));
     }
 
     void judgedByExactText_data()
@@ -115,32 +116,34 @@ private Q_SLOTS:
         QFETCH(bool, right);
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("kata");
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("kata"));
         w.DropTile(13);
         w.Kata_Click(13);
         w.Kata_DblClick(13);
-        w.ChoicesList->setItemText(0, answer);
-        w.ChoicesList->setCurrentRow(0);
+        p.ChoicesList()->setItemText(0, answer);
+        p.ChoicesList()->setCurrentRow(0);
         w.ChoicesList_DblClick();
-        QCOMPARE(w.KataRight[13], qint16(right ? 1 : 0));
-        QCOMPARE(w.KataWrong[13], qint16(right ? 0 : 1));
-        QCOMPARE(w.Kata[13]->visible(), !right);
+        QCOMPARE(p.KataRight()[13], qint16(right ? 1 : 0));
+        QCOMPARE(p.KataWrong()[13], qint16(right ? 0 : 1));
+        QCOMPARE(p.Kata()[13]->visible(), !right);
     }
 
     void theTwoChuTilesEachWantTheirOwnReading()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QCOMPARE(QString::fromUtf8(kana::KataTiles[13].shows), QString::fromUtf8(kana::KataTiles[106].shows));
-        w.ActiveSet = QStringLiteral("kata");
+        p.setActiveSet(QStringLiteral("kata"));
         for (int index : {13, 106}) {
             w.DropTile(qint16(index));
             w.Kata_Click(qint16(index));
             w.Kata_DblClick(qint16(index));
-            w.ChoicesList->insertItem(0, index == 13 ? QStringLiteral("tyu") : QStringLiteral("chu"));
-            w.ChoicesList->setCurrentRow(0);
+            p.ChoicesList()->insertItem(0, index == 13 ? QStringLiteral("tyu") : QStringLiteral("chu"));
+            p.ChoicesList()->setCurrentRow(0);
             w.ChoicesList_DblClick();
-            QCOMPARE(w.KataWrong[index], qint16(1));
+            QCOMPARE(p.KataWrong()[index], qint16(1));
         }
     }
 
@@ -148,49 +151,52 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("kata");
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("kata"));
         w.DropTile(2);
         w.Kata_Click(2);
         w.Kata_DblClick(2);
-        const QColor before = w.Shadow->backColor();
-        w.ChoicesList->clearSelection();
+        const QColor before = p.Shadow()->backColor();
+        p.ChoicesList()->clearSelection();
         w.ChoicesList_DblClick();
-        QCOMPARE(w.KataRight[2] + w.KataWrong[2], 0);
-        QCOMPARE(w.Shadow->backColor(), before);
-        QVERIFY(w.Kata[2]->visible());
+        QCOMPARE(p.KataRight()[2] + p.KataWrong()[2], 0);
+        QCOMPARE(p.Shadow()->backColor(), before);
+        QVERIFY(p.Kata()[2]->visible());
     }
 
     void countsStopAtTheLimit()
     {
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("hira");
-        w.HiraRight[1] = 32767;
-        w.HiraWrong[1] = 32767;
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("hira"));
+        p.HiraRight()[1] = 32767;
+        p.HiraWrong()[1] = 32767;
         w.DropTile(1);
         for (const char *answer : {"a", "zz"}) {
             w.Hira_Click(1);
-            w.Hira[1]->setVisible(true);
+            p.Hira()[1]->setVisible(true);
             w.Hira_DblClick(1);
-            w.ChoicesList->setItemText(0, QString::fromLatin1(answer));
-            w.ChoicesList->setCurrentRow(0);
+            p.ChoicesList()->setItemText(0, QString::fromLatin1(answer));
+            p.ChoicesList()->setCurrentRow(0);
             w.ChoicesList_DblClick();
         }
-        QCOMPARE(w.HiraRight[1], qint16(32767));
-        QCOMPARE(w.HiraWrong[1], qint16(32767));
+        QCOMPARE(p.HiraRight()[1], qint16(32767));
+        QCOMPARE(p.HiraWrong()[1], qint16(32767));
     }
 
     void answerListOffersThreeReadingsOfTheSet()
     {
         FormFixture f(5);
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("kata");
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("kata"));
         for (int round = 0; round < 50; ++round) {
             w.Hira_DblClick(qint16(1 + round * 2));
-            const QStringList items = w.ChoicesList->items();
+            const QStringList items = p.ChoicesList()->items();
             QCOMPARE(items.size(), 3);
             QCOMPARE(QSet<QString>(items.begin(), items.end()).size(), 3);
-            QVERIFY(items.contains(w.Hira[1 + round * 2]->tag()));
+            QVERIFY(items.contains(p.Hira()[1 + round * 2]->tag()));
             for (const QString &item : items)
                 QVERIFY(std::any_of(kana::HiraTiles.begin() + 1, kana::HiraTiles.end(),
                                     [&](const kana::KanaTile &t) { return item == QLatin1String(t.reading); }));
@@ -214,29 +220,30 @@ private Q_SLOTS:
         QFETCH(bool, moves);
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
-        w.ActiveSet = QStringLiteral("kata");
-        w.Kata[9]->move(60 * 15, 60 * 15);
-        w.Kata[9]->setVisible(true);
+        p.setActiveSet(QStringLiteral("kata"));
+        p.Kata()[9]->move(60 * 15, 60 * 15);
+        p.Kata()[9]->setVisible(true);
         w.Kata_Click(9);
         w.Kata_DblClick(9);
-        const QPointF start(w.Kata[9]->left(), w.Kata[9]->top());
+        const QPointF start(p.Kata()[9]->left(), p.Kata()[9]->top());
 
         // Motion over the bare surface, far from the tile.
-        QVERIFY(!w.surface->controlAt(QPoint(400, 300)));
-        sendMove(w.surface, QPoint(400, 300), Qt::MouseButtons(buttons));
+        QVERIFY(!p.surface()->controlAt(QPoint(400, 300)));
+        sendMove(p.surface(), QPoint(400, 300), Qt::MouseButtons(buttons));
         if (!moves) {
-            QCOMPARE(QPointF(w.Kata[9]->left(), w.Kata[9]->top()), start);
+            QCOMPARE(QPointF(p.Kata()[9]->left(), p.Kata()[9]->top()), start);
             return;
         }
-        QCOMPARE(w.Kata[9]->left(), 400.f * 15);
-        QCOMPARE(w.Kata[9]->top(), 300.f * 15);
-        QCOMPARE(w.Shadow->left(), w.Kata[9]->left() - 150);
-        QCOMPARE(w.Shadow->top(), w.Kata[9]->top() - 150);
-        QCOMPARE(w.ChoicesList->leftTwips(), w.Kata[9]->left() + w.Kata[9]->width() + 150);
-        QCOMPARE(w.ChoicesList->topTwips(), w.Kata[9]->top() - 150);
-        QCOMPARE(w.StatsLabel->left(), w.Kata[9]->left());
-        QCOMPARE(w.StatsLabel->top(), w.Kata[9]->top() + w.Kata[9]->height());
+        QCOMPARE(p.Kata()[9]->left(), 400.f * 15);
+        QCOMPARE(p.Kata()[9]->top(), 300.f * 15);
+        QCOMPARE(p.Shadow()->left(), p.Kata()[9]->left() - 150);
+        QCOMPARE(p.Shadow()->top(), p.Kata()[9]->top() - 150);
+        QCOMPARE(p.ChoicesList()->leftTwips(), p.Kata()[9]->left() + p.Kata()[9]->width() + 150);
+        QCOMPARE(p.ChoicesList()->topTwips(), p.Kata()[9]->top() - 150);
+        QCOMPARE(p.StatsLabel()->left(), p.Kata()[9]->left());
+        QCOMPARE(p.StatsLabel()->top(), p.Kata()[9]->top() + p.Kata()[9]->height());
     }
 
     // A press on the bare surface keeps reporting motion even over tiles.
@@ -244,29 +251,31 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         w.FixedList_Click();
         w.Katakana_Click();
         w.Kata_Click(1);
         QPoint bare(5, 5);
-        while (w.surface->controlAt(bare))
+        while (p.surface()->controlAt(bare))
             bare += QPoint(7, 3);
-        QTest::mousePress(w.surface, Qt::LeftButton, {}, bare);
-        sendMove(w.surface, QPoint(300, 200), Qt::LeftButton);
-        QCOMPARE(w.Kata[1]->left(), 300.f * 15);
-        QTest::mouseRelease(w.surface, Qt::LeftButton, {}, QPoint(300, 200));
-        sendMove(w.surface, QPoint(100, 100), Qt::NoButton);
-        QCOMPARE(w.Kata[1]->left(), 300.f * 15);
+        QTest::mousePress(p.surface(), Qt::LeftButton, {}, bare);
+        sendMove(p.surface(), QPoint(300, 200), Qt::LeftButton);
+        QCOMPARE(p.Kata()[1]->left(), 300.f * 15);
+        QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, QPoint(300, 200));
+        sendMove(p.surface(), QPoint(100, 100), Qt::NoButton);
+        QCOMPARE(p.Kata()[1]->left(), 300.f * 15);
     }
 
     void dragBeforeAnyPickMovesOnlyTheHiddenElementZero()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.Form_MouseMove(1, 0, 1500, 1500);
-        QCOMPARE(w.Kata[0]->left(), 1500.f);
-        QVERIFY(!w.Kata[0]->visible());
-        QVERIFY(!w.Shadow->visible());
+        QCOMPARE(p.Kata()[0]->left(), 1500.f);
+        QVERIFY(!p.Kata()[0]->visible());
+        QVERIFY(!p.Shadow()->visible());
     }
 
     void shakeEndsWhereItBegan_data()
@@ -283,8 +292,9 @@ private Q_SLOTS:
         QFETCH(float, top);
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("hira");
-        ImageControl *tile = w.Hira[30];
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("hira"));
+        ImageControl *tile = p.Hira()[30];
         tile->move(left, top);
         tile->setVisible(true);
         // Every displaced position lies right of and below the resting one.
@@ -294,10 +304,10 @@ private Q_SLOTS:
             QVERIFY(tile->top() >= top && tile->top() < top + 200);
             displaced += (tile->left() != left || tile->top() != top) ? 1 : 0;
         };
-        const quint64 drawsBefore = w.Rnd.draws();
+        const quint64 drawsBefore = p.random().draws();
         const int sleepsBefore = f.sleeps;
         w.ShakeTile(30);
-        QCOMPARE(w.Rnd.draws() - drawsBefore, quint64(80));
+        QCOMPARE(p.random().draws() - drawsBefore, quint64(80));
         QCOMPARE(f.sleeps - sleepsBefore, 40);
         QCOMPARE(f.sleptMs, 400);
         QVERIFY(displaced >= 39);

@@ -7,13 +7,12 @@
 
 namespace {
 
-QList<int> visibleTiles(const Form1 &w)
+QList<int> visibleTiles(Form1 &w)
 {
     QList<int> shown;
-    const bool hira = w.ActiveSet == QLatin1String("hira");
-    const int last = hira ? kana::HiraCount : kana::KataCount;
-    for (int i = 1; i <= last; ++i)
-        if ((hira ? w.Hira[i] : w.Kata[i])->visible())
+    const std::span<ImageControl *const> tiles = Form1Probe(w).tilesInPlay();
+    for (int i = 1; i < int(tiles.size()); ++i)
+        if (tiles[i]->visible())
             shown << i;
     return shown;
 }
@@ -30,42 +29,45 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.FixedList_Click();
         w.Hiragana_Click();
         QCOMPARE(visibleTiles(w), (QList<int>{1, 10, 100, 101, 102}));
-        QCOMPARE(w.KanaList->itemText(0), QStringLiteral("ZERO"));
-        QCOMPARE(w.KanaList->itemText(1), QStringLiteral("103"));
-        QCOMPARE(w.KanaList->listCount(), 1 + kana::HiraCount - 5);
-        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(p.KanaList()->itemText(0), QStringLiteral("ZERO"));
+        QCOMPARE(p.KanaList()->itemText(1), QStringLiteral("103"));
+        QCOMPARE(p.KanaList()->listCount(), 1 + kana::HiraCount - 5);
+        QVERIFY(p.Timer1()->isActive());
         QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
-        QVERIFY(!w.KanaList->isVisible());
+        QVERIFY(!p.KanaList()->isVisible());
     }
 
     void newGameReplacesTheRunningOne()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.FixedList_Click();
         w.Katakana_Click();
-        w.KataRight[3] = 4;
+        p.KataRight()[3] = 4;
         w.Hiragana_Click();
         QCOMPARE(visibleTiles(w).size(), 5);
         for (int i = 1; i <= kana::KataCount; ++i)
-            QVERIFY(!w.Kata[i]->visible());
-        QCOMPARE(w.KataRight[3], qint16(4));
-        QCOMPARE(w.KanaList->listCount(), 1 + kana::HiraCount - 5);
+            QVERIFY(!p.Kata()[i]->visible());
+        QCOMPARE(p.KataRight()[3], qint16(4));
+        QCOMPARE(p.KanaList()->listCount(), 1 + kana::HiraCount - 5);
     }
 
     void selectionDuringAGameKeepsItsQueue()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.FixedList_Click();
         w.Hiragana_Click();
-        const QStringList before = w.KanaList->items();
+        const QStringList before = p.KanaList()->items();
         w.RandomKanas_Click();
-        QCOMPARE(w.KanaList->items(), before);
-        QCOMPARE(w.KanaSelect->title(), QStringLiteral("Selection : Random"));
+        QCOMPARE(p.KanaList()->items(), before);
+        QCOMPARE(p.KanaSelect()->title(), QStringLiteral("Selection : Random"));
     }
 
     // The timer feeds while indexes are queued, stops on the first feed that
@@ -74,49 +76,51 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         w.FixedList_Click();
         w.Katakana_Click();
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(p.Timer1()->isActive());
         w.Timer1_Timer();
         QCOMPARE(visibleTiles(w).size(), 6);
-        while (w.KanaList->listCount() > 1)
+        while (p.KanaList()->listCount() > 1)
             w.ShowNextKana();
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(p.Timer1()->isActive());
         w.Timer1_Timer();
-        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!p.Timer1()->isActive());
         QCOMPARE(visibleTiles(w).size(), kana::KataCount);
 
         w.Katakana_Click();
         w.Credits_Click();
-        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!p.Timer1()->isActive());
         QCOMPARE(visibleTiles(w).size(), 0);
-        QCOMPARE(w.KanaList->listCount(), 1 + kana::KataCount - 5);
+        QCOMPARE(p.KanaList()->listCount(), 1 + kana::KataCount - 5);
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), 1);
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(w.surface->printedLines().isEmpty());
+        QVERIFY(!p.Timer1()->isActive());
+        QVERIFY(p.surface()->printedLines().isEmpty());
     }
 
     void statusLineCountsWhatIsLeft()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.FixedList_Click();
         w.Hiragana_Click();
         w.LiveStats_Click();
-        QCOMPARE(w.LiveStats->text(), QStringLiteral("Live Stats ON"));
-        QCOMPARE(w.surface->printedLines(), QStringList{" Items left :  109   [ On screen :  5 ]"});
+        QCOMPARE(p.LiveStats()->text(), QStringLiteral("Live Stats ON"));
+        QCOMPARE(p.surface()->printedLines(), QStringList{" Items left :  109   [ On screen :  5 ]"});
         w.HideAllHira();
         w.PrintStatus();
-        QCOMPARE(w.surface->printedLines(), QStringList{" Items left :  104   [ On screen :  0 ]"});
-        while (w.KanaList->listCount() > 1)
-            w.KanaList->removeItem(1);
+        QCOMPARE(p.surface()->printedLines(), QStringList{" Items left :  104   [ On screen :  0 ]"});
+        while (p.KanaList()->listCount() > 1)
+            p.KanaList()->removeItem(1);
         w.PrintStatus();
-        QCOMPARE(w.surface->printedLines(), QStringList{" All clear !  Game complete !"});
+        QCOMPARE(p.surface()->printedLines(), QStringList{" All clear !  Game complete !"});
         w.LiveStats_Click();
-        QCOMPARE(w.LiveStats->text(), QStringLiteral("Live Stats OFF"));
-        QVERIFY(w.surface->printedLines().isEmpty());
+        QCOMPARE(p.LiveStats()->text(), QStringLiteral("Live Stats OFF"));
+        QVERIFY(p.surface()->printedLines().isEmpty());
     }
 
     // Keys go to the window as the platform delivers them, so they reach
@@ -125,12 +129,13 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         QWindow *window = w.windowHandle();
         // Before any game a press only clears the printed text.
         w.Print(QStringLiteral(" something"));
         QTest::keyClick(window, Qt::Key_Space);
-        QVERIFY(w.surface->printedLines().isEmpty());
+        QVERIFY(p.surface()->printedLines().isEmpty());
 
         w.FixedList_Click();
         w.Hiragana_Click();
@@ -142,14 +147,14 @@ private Q_SLOTS:
         // An answer given with the mouse leaves the list focused, then hidden.
         w.Hira_Click(1);
         w.Hira_DblClick(1);
-        const QPoint row = FormFixture::rowCentre(w.ChoicesList, 0);
-        QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, row);
-        QVERIFY(w.ChoicesList->hasFocus());
+        const QPoint row = FormFixture::rowCentre(p.ChoicesList(), 0);
+        QTest::mouseClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, row);
+        QVERIFY(p.ChoicesList()->hasFocus());
         QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), 6);
-        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, row);
-        QVERIFY(!w.ChoicesList->isVisible());
-        QCOMPARE(w.HiraRight[1] + w.HiraWrong[1], 1);
+        QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, row);
+        QVERIFY(!p.ChoicesList()->isVisible());
+        QCOMPARE(p.HiraRight()[1] + p.HiraWrong()[1], 1);
         const int before = int(visibleTiles(w).size());
         QTest::keyClick(window, Qt::Key_Space);
         QCOMPARE(visibleTiles(w).size(), before + 1);
@@ -171,12 +176,13 @@ private Q_SLOTS:
         QFETCH(int, index);
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = set;
-        ImageControl *tile = set == "hira" ? w.Hira[index] : w.Kata[index];
+        const Form1Probe p(w);
+        p.setActiveSet(set);
+        ImageControl *tile = set == "hira" ? p.Hira()[index] : p.Kata()[index];
         const float width = tile->width();
         const float height = tile->height();
 
-        w.Rnd.seed(99);
+        p.random().seed(99);
         Randomizer copy;
         copy.seed(99);
         const double x = copy.next() * w.frameGeometry().width() * 15 * 0.9;
@@ -184,7 +190,7 @@ private Q_SLOTS:
         const int sleepsBefore = f.sleeps;
         w.DropTile(qint16(index));
 
-        QCOMPARE(w.Rnd.draws(), quint64(2));
+        QCOMPARE(p.random().draws(), quint64(2));
         QCOMPARE(f.sleeps - sleepsBefore, int(width + height));
         QCOMPARE(f.sleptMs, 0);
         QCOMPARE(tile->width(), width);
@@ -193,32 +199,34 @@ private Q_SLOTS:
         QCOMPARE(tile->top(), float(y - double(height / 2)));
         QVERIFY(tile->visible());
         QVERIFY(tile->stretch());
-        QCOMPARE(w.surface->controls().back(), tile);
+        QCOMPARE(p.surface()->controls().back(), tile);
     }
 
     void droppingAVisibleTileReopensIt()
     {
         FormFixture f;
         Form1 &w = *f.form;
-        w.ActiveSet = QStringLiteral("kata");
+        const Form1Probe p(w);
+        p.setActiveSet(QStringLiteral("kata"));
         w.DropTile(5);
-        const float left = w.Kata[5]->left();
+        const float left = p.Kata()[5]->left();
         w.DropTile(5);
-        QVERIFY(w.Kata[5]->left() != left);
-        QCOMPARE(w.Kata[5]->width(), 91.f * 15);
+        QVERIFY(p.Kata()[5]->left() != left);
+        QCOMPARE(p.Kata()[5]->width(), 91.f * 15);
     }
 
     void zeroSizedTileTakesOneStepEach()
     {
         FormFixture f;
         Form1 &w = *f.form;
-        w.Kata[7]->setWidth(0);
-        w.Kata[7]->setHeight(0);
+        const Form1Probe p(w);
+        p.Kata()[7]->setWidth(0);
+        p.Kata()[7]->setHeight(0);
         const int before = f.sleeps;
         w.DropTile(7);
         QCOMPARE(f.sleeps - before, 2);
-        QCOMPARE(w.Kata[7]->width(), 1.f);
-        QCOMPARE(w.Kata[7]->height(), 1.f);
+        QCOMPARE(p.Kata()[7]->width(), 1.f);
+        QCOMPARE(p.Kata()[7]->height(), 1.f);
     }
 
     // The same seed gives the same game: the order of draws is part of the rules.
@@ -228,38 +236,39 @@ private Q_SLOTS:
         FormFixture second(2024);
         first.form->Katakana_Click();
         second.form->Katakana_Click();
-        QCOMPARE(first.form->KanaList->items(), second.form->KanaList->items());
+        QCOMPARE(Form1Probe(*first.form).KanaList()->items(), Form1Probe(*second.form).KanaList()->items());
         QCOMPARE(visibleTiles(*first.form), visibleTiles(*second.form));
-        QStringList sorted = first.form->KanaList->items();
+        QStringList sorted = Form1Probe(*first.form).KanaList()->items();
         sorted.sort();
-        QVERIFY(sorted != first.form->KanaList->items());
+        QVERIFY(sorted != Form1Probe(*first.form).KanaList()->items());
         // Two colours (start-up and game), 124 insertions, two draws per drop.
-        QCOMPARE(first.form->Rnd.draws(), quint64(2 + kana::KataCount + 5 * 2));
+        QCOMPARE(Form1Probe(*first.form).random().draws(), quint64(2 + kana::KataCount + 5 * 2));
     }
 
     void credits()
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         w.FixedList_Click();
         w.Hiragana_Click();
         w.Hira_Click(1);
         w.Hira_DblClick(1);
-        const auto queue = w.KanaList->items();
-        FormFixture::clickMenuBarItem(w, w.Credits);
+        const auto queue = p.KanaList()->items();
+        FormFixture::clickMenuBarItem(w, p.Credits());
         w.Credits_Click();
-        const QStringList lines = w.surface->printedLines();
+        const QStringList lines = p.surface()->printedLines();
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[1], QStringLiteral(" Edition : 4th November 2006"));
         for (const QString &line : lines)
             QVERIFY(line.startsWith(QLatin1Char(' ')));
         QCOMPARE(visibleTiles(w).size(), 0);
-        QVERIFY(!w.ChoicesList->isVisible());
-        QVERIFY(!w.Shadow->visible());
-        QVERIFY(!w.StatsLabel->visible());
-        QCOMPARE(w.KanaList->items(), queue);
-        QCOMPARE(w.HiraRight[1] + w.HiraWrong[1], 0);
-        QCOMPARE(w.surface->printFont().pointSizeF(), 26.0);
+        QVERIFY(!p.ChoicesList()->isVisible());
+        QVERIFY(!p.Shadow()->visible());
+        QVERIFY(!p.StatsLabel()->visible());
+        QCOMPARE(p.KanaList()->items(), queue);
+        QCOMPARE(p.HiraRight()[1] + p.HiraWrong()[1], 0);
+        QCOMPARE(p.surface()->printFont().pointSizeF(), 26.0);
     }
 };
 

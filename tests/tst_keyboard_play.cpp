@@ -27,7 +27,8 @@ struct Snapshot
 
 Snapshot snapshot(Form1 &w)
 {
-    return {w.surface->grab().toImage(), w.Rnd.draws()};
+    const Form1Probe p(w);
+    return {p.surface()->grab().toImage(), p.random().draws()};
 }
 
 void compareSnapshots(const Snapshot &keys, const Snapshot &mouse, const QString &when)
@@ -63,16 +64,18 @@ bool showActive(FormFixture &f)
 // The row of the open list that holds the picked katakana's reading, or one that does not.
 int answerRow(Form1 &w, bool right)
 {
-    const QString reading = w.Kata[w.KataPick]->tag();
-    for (int row = 0; row < w.ChoicesList->listCount(); ++row)
-        if ((w.ChoicesList->itemText(row) == reading) == right)
+    const Form1Probe p(w);
+    const QString reading = p.Kata()[p.KataPick()]->tag();
+    for (int row = 0; row < p.ChoicesList()->listCount(); ++row)
+        if ((p.ChoicesList()->itemText(row) == reading) == right)
             return row;
     return -1;
 }
 
-bool boardIsEmpty(const Form1 &w)
+bool boardIsEmpty(Form1 &w)
 {
-    return std::none_of(w.Kata.begin() + 1, w.Kata.end(), [](const ImageControl *tile) { return tile->visible(); });
+    const auto &tiles = Form1Probe(w).Kata();
+    return std::none_of(tiles.begin() + 1, tiles.end(), [](const ImageControl *tile) { return tile->visible(); });
 }
 
 QByteArray savedRecord(Form1 &w)
@@ -94,6 +97,7 @@ QByteArray savedRecord(Form1 &w)
 // clamp (Up past the top first).
 void playByKeys(Form1 &w, Move &move)
 {
+    const Form1Probe p(w);
     const QString &token = move.token;
     if (token == QLatin1String("tab")) {
         press(w, Qt::Key_Tab);
@@ -111,8 +115,8 @@ void playByKeys(Form1 &w, Move &move)
         press(w, Qt::Key_Space);
     } else {
         const QStringList how = token.split(QLatin1Char(' '));
-        QVERIFY2(w.ChoicesList->isVisible(), qPrintable(token + QStringLiteral(" with the list closed")));
-        QCOMPARE(w.ChoicesList->listCount(), 3);
+        QVERIFY2(p.ChoicesList()->isVisible(), qPrintable(token + QStringLiteral(" with the list closed")));
+        QCOMPARE(p.ChoicesList()->listCount(), 3);
         move.row = answerRow(w, how.at(1) == QLatin1String("right"));
         if (how.at(0) == QLatin1String("digit")) {
             press(w, Qt::Key_1 + move.row);
@@ -133,28 +137,29 @@ void playByKeys(Form1 &w, Move &move)
             }
             press(w, Qt::Key_Return);
         }
-        QVERIFY2(!w.ChoicesList->isVisible(), qPrintable(token + QStringLiteral(" left the list open")));
+        QVERIFY2(!p.ChoicesList()->isVisible(), qPrintable(token + QStringLiteral(" left the list open")));
     }
-    move.tile = w.KataPick;
+    move.tile = p.KataPick();
 }
 
 // The same move made as a mouse user makes it: a double-click always comes
 // after a click on the same spot.
 void playByMouse(Form1 &w, const Move &move)
 {
+    const Form1Probe p(w);
     if (move.token == QLatin1String("space")) {
         press(w, Qt::Key_Space);
     } else if (move.row >= 0) {
-        QVERIFY(w.ChoicesList->isVisible());
-        const QPoint at = FormFixture::rowCentre(w.ChoicesList, move.row);
-        QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(p.ChoicesList()->isVisible());
+        const QPoint at = FormFixture::rowCentre(p.ChoicesList(), move.row);
+        QTest::mouseClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, at);
     } else {
-        const std::optional<QPoint> at = FormFixture::clickablePoint(w, w.Kata[move.tile]);
+        const std::optional<QPoint> at = FormFixture::clickablePoint(w, p.Kata()[move.tile]);
         QVERIFY2(at, qPrintable(QStringLiteral("katakana %1 is covered").arg(move.tile)));
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
         if (move.token.contains(QLatin1String("enter")))
-            QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
+            QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
     }
 }
 
@@ -259,9 +264,10 @@ private Q_SLOTS:
         {
             FormFixture f(seed);
             Form1 &w = *f.form;
+            const Form1Probe p(w);
             QVERIFY(showActive(f));
             press(w, Qt::Key_K, Qt::ControlModifier);
-            QCOMPARE(w.ActiveSet, QStringLiteral("kata"));
+            QCOMPARE(p.ActiveSet(), QStringLiteral("kata"));
             for (const QString &token : script) {
                 moves << Move{token};
                 playByKeys(w, moves.last());
@@ -274,8 +280,9 @@ private Q_SLOTS:
 
         FormFixture f(seed);
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
-        FormFixture::clickMenuBarItem(w, w.Katakana);
+        FormFixture::clickMenuBarItem(w, p.Katakana());
         for (qsizetype i = 0; i < moves.size(); ++i) {
             playByMouse(w, moves.at(i));
             if (QTest::currentTestFailed())
@@ -293,6 +300,7 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(showActive(f));
         press(w, Qt::Key_K, Qt::ControlModifier);
         w.HideAllKata();
@@ -303,30 +311,30 @@ private Q_SLOTS:
             float left, top;
         } places[] = {{10, 6000, 100}, {20, 3000, 600}, {30, 500, 1900}, {40, 9000, -900}};
         for (const auto &place : places) {
-            w.Kata[place.index]->move(place.left, place.top);
-            w.Kata[place.index]->setVisible(true);
+            p.Kata()[place.index]->move(place.left, place.top);
+            p.Kata()[place.index]->setVisible(true);
         }
 
         QList<int> picks;
         for (int i = 0; i < 5; ++i) {
             press(w, Qt::Key_Tab);
-            picks << w.KataPick;
+            picks << p.KataPick();
         }
         press(w, Qt::Key_Backtab, Qt::ShiftModifier);
-        picks << w.KataPick;
+        picks << p.KataPick();
         press(w, Qt::Key_Tab, Qt::ShiftModifier);
-        picks << w.KataPick;
+        picks << p.KataPick();
         QCOMPARE(picks, (QList<int>{40, 20, 10, 30, 40, 30, 10}));
-        QVERIFY(w.Shadow->visible());
-        QCOMPARE(w.Shadow->left(), w.Kata[10]->left() - 150);
+        QVERIFY(p.Shadow()->visible());
+        QCOMPARE(p.Shadow()->left(), p.Kata()[10]->left() - 150);
 
         // With the focus in the open list, Tab still picks the next tile.
         press(w, Qt::Key_Return);
-        QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, FormFixture::rowCentre(w.ChoicesList, 0));
-        QVERIFY(w.ChoicesList->hasFocus());
+        QTest::mouseClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, FormFixture::rowCentre(p.ChoicesList(), 0));
+        QVERIFY(p.ChoicesList()->hasFocus());
         press(w, Qt::Key_Tab);
-        QCOMPARE(w.KataPick, qint16(30));
-        QVERIFY(!w.ChoicesList->isVisible());
+        QCOMPARE(p.KataPick(), qint16(30));
+        QVERIFY(!p.ChoicesList()->isVisible());
     }
 
     // The answer keys reach the game when a click has put the focus in the list.
@@ -346,20 +354,21 @@ private Q_SLOTS:
         QFETCH(int, answeredRow);
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(showActive(f));
         press(w, Qt::Key_K, Qt::ControlModifier);
         press(w, Qt::Key_Tab);
         press(w, Qt::Key_Return);
-        const int pick = w.KataPick;
+        const int pick = p.KataPick();
         const bool rightAnswer = answeredRow >= 0 && answeredRow == answerRow(w, true);
-        QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, FormFixture::rowCentre(w.ChoicesList, 0));
-        QVERIFY(w.ChoicesList->hasFocus());
+        QTest::mouseClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, FormFixture::rowCentre(p.ChoicesList(), 0));
+        QVERIFY(p.ChoicesList()->hasFocus());
         for (int key : keys)
             press(w, key);
-        QVERIFY(!w.ChoicesList->isVisible());
-        QCOMPARE(w.KataRight[pick], qint16(rightAnswer ? 1 : 0));
-        QCOMPARE(w.KataWrong[pick], qint16(answeredRow >= 0 && !rightAnswer ? 1 : 0));
-        QCOMPARE(w.Kata[pick]->visible(), !rightAnswer);
+        QVERIFY(!p.ChoicesList()->isVisible());
+        QCOMPARE(p.KataRight()[pick], qint16(rightAnswer ? 1 : 0));
+        QCOMPARE(p.KataWrong()[pick], qint16(answeredRow >= 0 && !rightAnswer ? 1 : 0));
+        QCOMPARE(p.Kata()[pick]->visible(), !rightAnswer);
     }
 
     // A key that does not apply at that moment changes nothing on the board,
@@ -397,37 +406,38 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         FormFixture f(11);
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         // The states are reached by mouse, so that only the key under test is a key.
         if (state != QLatin1String("no game"))
-            FormFixture::clickMenuBarItem(w, w.Katakana);
+            FormFixture::clickMenuBarItem(w, p.Katakana());
         ImageControl *tile = nullptr;
         for (int i = 1; i <= kana::KataCount && !tile; ++i)
-            if (w.Kata[i]->visible() && FormFixture::clickablePoint(w, w.Kata[i]))
-                tile = w.Kata[i];
+            if (p.Kata()[i]->visible() && FormFixture::clickablePoint(w, p.Kata()[i]))
+                tile = p.Kata()[i];
         if (state != QLatin1String("no game") && state != QLatin1String("game")) {
             QVERIFY(tile);
             const QPoint at = *FormFixture::clickablePoint(w, tile);
-            QTest::mouseClick(w.surface, Qt::LeftButton, {}, at);
+            QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
             if (state == QLatin1String("open") || state == QLatin1String("answered")) {
-                QTest::mouseDClick(w.surface, Qt::LeftButton, {}, at);
-                QVERIFY(w.ChoicesList->isVisible());
+                QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+                QVERIFY(p.ChoicesList()->isVisible());
             }
             if (state == QLatin1String("answered")) {
-                const QPoint row = FormFixture::rowCentre(w.ChoicesList, answerRow(w, true));
-                QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, row);
+                const QPoint row = FormFixture::rowCentre(p.ChoicesList(), answerRow(w, true));
+                QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, row);
                 QVERIFY(!tile->visible());
             }
             if (state == QLatin1String("credits"))
-                FormFixture::clickMenuBarItem(w, w.Credits);
+                FormFixture::clickMenuBarItem(w, p.Credits());
         }
 
         const Snapshot before = snapshot(w);
         const QByteArray recordBefore = savedRecord(w);
-        const bool listOpen = w.ChoicesList->isVisible();
+        const bool listOpen = p.ChoicesList()->isVisible();
         press(w, key, modifiers);
         compareSnapshots(before, snapshot(w), QStringLiteral("the key"));
-        QCOMPARE(w.ChoicesList->isVisible(), listOpen);
+        QCOMPARE(p.ChoicesList()->isVisible(), listOpen);
         QCOMPARE(savedRecord(w), recordBefore);
     }
 
@@ -440,19 +450,20 @@ private Q_SLOTS:
         for (bool held : {false, true}) {
             FormFixture f(12);
             Form1 &w = *f.form;
+            const Form1Probe p(w);
             QVERIFY(showActive(f));
             press(w, Qt::Key_K, Qt::ControlModifier);
             press(w, Qt::Key_Tab);
             press(w, Qt::Key_Return);
-            const int pick = w.KataPick;
+            const int pick = p.KataPick();
             for (int row = answerRow(w, false); row >= 0; --row)
                 press(w, Qt::Key_Down);
             if (held)
                 hold(w, Qt::Key_Return, {}, QStringLiteral("\r"));
             else
                 press(w, Qt::Key_Return);
-            QVERIFY(!w.ChoicesList->isVisible());
-            QCOMPARE(w.KataWrong[pick], qint16(1));
+            QVERIFY(!p.ChoicesList()->isVisible());
+            QCOMPARE(p.KataWrong()[pick], qint16(1));
             after << snapshot(w);
             records << savedRecord(w);
         }
@@ -485,30 +496,31 @@ private Q_SLOTS:
         for (bool byKey : {true, false}) {
             FormFixture f(13);
             Form1 &w = *f.form;
+            const Form1Probe p(w);
             QVERIFY(showActive(f));
             if (focusInList) {
                 // A katakana game with its list of readings open and clicked.
-                FormFixture::clickMenuBarItem(w, w.Katakana);
+                FormFixture::clickMenuBarItem(w, p.Katakana());
                 ImageControl *tile = nullptr;
                 for (int i = 1; i <= kana::KataCount && !tile; ++i)
-                    if (w.Kata[i]->visible() && FormFixture::clickablePoint(w, w.Kata[i]))
-                        tile = w.Kata[i];
+                    if (p.Kata()[i]->visible() && FormFixture::clickablePoint(w, p.Kata()[i]))
+                        tile = p.Kata()[i];
                 QVERIFY(tile);
                 const QPoint at = *FormFixture::clickablePoint(w, tile);
-                QTest::mouseClick(w.surface, Qt::LeftButton, {}, at);
-                QTest::mouseDClick(w.surface, Qt::LeftButton, {}, at);
-                QTest::mouseClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
-                                  FormFixture::rowCentre(w.ChoicesList, 0));
-                QVERIFY(w.ChoicesList->hasFocus());
+                QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(p.ChoicesList()->viewport(), Qt::LeftButton, {},
+                                  FormFixture::rowCentre(p.ChoicesList(), 0));
+                QVERIFY(p.ChoicesList()->hasFocus());
             }
             if (!byKey)
-                FormFixture::clickMenuBarItem(w, key == Qt::Key_H ? w.Hiragana : w.Katakana);
+                FormFixture::clickMenuBarItem(w, key == Qt::Key_H ? p.Hiragana() : p.Katakana());
             else if (held)
                 hold(w, key, Qt::ControlModifier, QString(QChar(key - Qt::Key_A + 1)));
             else
                 press(w, key, Qt::ControlModifier);
-            QCOMPARE(w.ActiveSet, set);
-            QVERIFY(!w.ChoicesList->isVisible());
+            QCOMPARE(p.ActiveSet(), set);
+            QVERIFY(!p.ChoicesList()->isVisible());
             after << snapshot(w);
         }
         compareSnapshots(after.at(0), after.at(1), QStringLiteral("key against menu"));
@@ -527,18 +539,19 @@ private Q_SLOTS:
         {
             FormFixture f(Seed);
             Form1 &w = *f.form;
+            const Form1Probe p(w);
             QVERIFY(showActive(f));
             press(w, Qt::Key_K, Qt::ControlModifier);
-            w.LiveStats->trigger();
-            QVERIFY(w.LiveStatsOn);
+            p.LiveStats()->trigger();
+            QVERIFY(p.LiveStatsOn());
 
             int answered = 0;
             const auto play = [&](const QString &token) {
                 moves << Move{token};
                 playByKeys(w, moves.last());
-                draws << w.Rnd.draws();
+                draws << p.random().draws();
             };
-            while (w.surface->printedLines() != QStringList{" All clear !  Game complete !"}) {
+            while (p.surface()->printedLines() != QStringList{" All clear !  Game complete !"}) {
                 QVERIFY2(moves.size() < 2000, "the game does not end");
                 if (boardIsEmpty(w)) {
                     play(QStringLiteral("space"));
@@ -557,28 +570,29 @@ private Q_SLOTS:
                 }
                 if (QTest::currentTestFailed())
                     return;
-                QVERIFY(!w.Kata[w.KataPick]->visible());
+                QVERIFY(!p.Kata()[p.KataPick()]->visible());
                 ++answered;
             }
             QCOMPARE(answered, kana::KataCount);
-            keysBoard = w.surface->grab().toImage();
+            keysBoard = p.surface()->grab().toImage();
             keysRecord = savedRecord(w);
             QVERIFY(!keysRecord.isEmpty());
         }
 
         FormFixture f(Seed);
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
-        FormFixture::clickMenuBarItem(w, w.Katakana);
-        FormFixture::clickMenuBarItem(w, w.LiveStats);
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        FormFixture::clickMenuBarItem(w, p.LiveStats());
         for (qsizetype i = 0; i < moves.size(); ++i) {
             playByMouse(w, moves.at(i));
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(w.Rnd.draws(), draws.at(i));
+            QCOMPARE(p.random().draws(), draws.at(i));
         }
-        QCOMPARE(w.surface->printedLines(), QStringList{" All clear !  Game complete !"});
-        QCOMPARE(w.surface->grab().toImage(), keysBoard);
+        QCOMPARE(p.surface()->printedLines(), QStringList{" All clear !  Game complete !"});
+        QCOMPARE(p.surface()->grab().toImage(), keysBoard);
         QCOMPARE(savedRecord(w), keysRecord);
     }
 };

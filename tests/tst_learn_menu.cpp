@@ -38,22 +38,24 @@ int answerRow(ListBox *list, const QString &reading, bool right)
 // tile could not be reached.
 bool answerWithTheMouse(Form1 &w, ImageControl *tile, bool right)
 {
+    const Form1Probe p(w);
     const auto at = FormFixture::clickablePoint(w, tile);
     if (!at)
         return false;
-    QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-    QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-    if (!w.ChoicesList->isVisible())
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+    QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+    if (!p.ChoicesList()->isVisible())
         return false;
-    doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), right));
+    doubleClickRow(p.ChoicesList(), answerRow(p.ChoicesList(), tile->tag(), right));
     return true;
 }
 
 // The lowest-numbered hiragana tile on the board.
-int firstTileOnBoard(const Form1 &w)
+int firstTileOnBoard(Form1 &w)
 {
+    const Form1Probe p(w);
     for (int i = 1; i <= kana::HiraCount; ++i) {
-        if (w.Hira[i]->visible())
+        if (p.Hira()[i]->visible())
             return i;
     }
     return 0;
@@ -109,6 +111,7 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         learn::LearningAids *aids = aidsOf(w);
         aids->chartAction()->trigger();
@@ -120,18 +123,18 @@ private Q_SLOTS:
 
         QTest::keyClick(chart, Qt::Key_Escape);
         QVERIFY(!chart->isVisible());
-        FormFixture::clickMenuBarItem(w, w.Katakana);
-        QCOMPARE(w.ActiveSet, QStringLiteral("kata"));
-        QVERIFY(w.Timer1->isActive());
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        QCOMPARE(p.ActiveSet(), QStringLiteral("kata"));
+        QVERIFY(p.Timer1()->isActive());
         aids->chartAction()->trigger();
         QCOMPARE(aids->chart(), chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!chart->showsHira());
 
-        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        FormFixture::clickMenuBarItem(w, p.Hiragana());
         aids->chartAction()->trigger();
         QVERIFY(chart->showsHira());
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(p.Timer1()->isActive());
 
         w.close();
         QVERIFY(!chart->isVisible());
@@ -143,29 +146,30 @@ private Q_SLOTS:
     {
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         w.FixedList_Click();
-        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        FormFixture::clickMenuBarItem(w, p.Hiragana());
         aidsOf(w)->chartAction()->trigger();
         KanaChart *chart = aidsOf(w)->chart();
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         ChartPage *page = chart->page(true);
         const int index = firstTileOnBoard(w);
         QVERIFY(index > 0);
-        const QString reading = w.Hira[index]->tag();
+        const QString reading = p.Hira()[index]->tag();
         QCOMPARE(page->cellToolTip(index), reading + QStringLiteral(": not answered yet"));
 
         PaintWatch watch;
         page->installEventFilter(&watch);
         for (bool right : {false, true}) {
             watch.painted = {};
-            QVERIFY(answerWithTheMouse(w, w.Hira[index], right));
+            QVERIFY(answerWithTheMouse(w, p.Hira()[index], right));
             QTRY_VERIFY(watch.painted.contains(page->cellRect(index)));
             // The voice is made for the first reading said, and no sooner.
             QCOMPARE(bool(aidsOf(w)->findChild<learn::ReadingVoice *>()), right);
         }
-        QCOMPARE(w.HiraRight[index], qint16(1));
-        QCOMPARE(w.HiraWrong[index], qint16(1));
+        QCOMPARE(p.HiraRight()[index], qint16(1));
+        QCOMPARE(p.HiraWrong()[index], qint16(1));
         QCOMPARE(page->cellToolTip(index), reading + QStringLiteral(": 1 right, 1 wrong (50 %)"));
         QCOMPARE(page->cellColor(index), learn::bandColor(stats::RecordBand::Yellow));
     }
@@ -194,6 +198,7 @@ private Q_SLOTS:
         QFETCH(bool, speakOn);
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         learn::LearningAids *aids = aidsOf(w);
         Spoken spoken;
@@ -202,28 +207,28 @@ private Q_SLOTS:
             aids->speakAction()->trigger();
         QCOMPARE(aids->speakAction()->isChecked(), speakOn);
         w.FixedList_Click();
-        FormFixture::clickMenuBarItem(w, w.Katakana);
-        const int index = [&w] {
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        const int index = [&p] {
             for (int i = 1; i <= kana::KataCount; ++i) {
-                if (w.Kata[i]->visible())
+                if (p.Kata()[i]->visible())
                     return i;
             }
             return 0;
         }();
         QVERIFY(index > 0);
-        ImageControl *tile = w.Kata[index];
+        ImageControl *tile = p.Kata()[index];
 
         const auto at = FormFixture::clickablePoint(w, tile);
         QVERIFY(at);
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-        QVERIFY(w.ChoicesList->isVisible());
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+        QVERIFY(p.ChoicesList()->isVisible());
         QCOMPARE(spoken, Spoken{});
-        doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), false));
-        QCOMPARE(w.KataWrong[index], qint16(1));
+        doubleClickRow(p.ChoicesList(), answerRow(p.ChoicesList(), tile->tag(), false));
+        QCOMPARE(p.KataWrong()[index], qint16(1));
         QCOMPARE(spoken, Spoken{});
         QVERIFY(answerWithTheMouse(w, tile, true));
-        QCOMPARE(w.KataRight[index], qint16(1));
+        QCOMPARE(p.KataRight()[index], qint16(1));
         QCOMPARE(spoken, (speakOn ? Spoken{{false, index}} : Spoken{}));
 
         spoken.clear();
@@ -261,34 +266,35 @@ private:
         QStringList trace;
         FormFixture f(42);
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         if (!f.showAndWait())
             return {QStringLiteral("window not shown")};
         learn::LearningAids *aids = aidsOf(w);
         aids->setSpeaker([](bool, int) {});
         if (openChart)
             aids->chartAction()->trigger();
-        FormFixture::clickMenuBarItem(w, w.Hiragana);
+        FormFixture::clickMenuBarItem(w, p.Hiragana());
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         if (openChart)
             aids->chartAction()->trigger();
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         for (int i = 1; i <= kana::HiraCount; ++i) {
-            if (w.Hira[i]->visible())
-                trace << QStringLiteral("%1 at %2,%3").arg(i).arg(w.Hira[i]->left()).arg(w.Hira[i]->top());
+            if (p.Hira()[i]->visible())
+                trace << QStringLiteral("%1 at %2,%3").arg(i).arg(p.Hira()[i]->left()).arg(p.Hira()[i]->top());
         }
-        ImageControl *tile = w.Hira[firstTileOnBoard(w)];
+        ImageControl *tile = p.Hira()[firstTileOnBoard(w)];
         for (bool right : {false, true}) {
             const auto at = FormFixture::clickablePoint(w, tile);
             if (!at)
                 return trace << QStringLiteral("tile out of reach");
-            QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-            QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-            for (int row = 0; row < w.ChoicesList->listCount(); ++row)
-                trace << w.ChoicesList->itemText(row);
-            doubleClickRow(w.ChoicesList, answerRow(w.ChoicesList, tile->tag(), right));
+            QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+            QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+            for (int row = 0; row < p.ChoicesList()->listCount(); ++row)
+                trace << p.ChoicesList()->itemText(row);
+            doubleClickRow(p.ChoicesList(), answerRow(p.ChoicesList(), tile->tag(), right));
         }
-        trace << QStringLiteral("colour %1").arg(w.surface->backColor().name());
-        trace << QStringLiteral("%1 draws").arg(w.Rnd.draws());
+        trace << QStringLiteral("colour %1").arg(p.surface()->backColor().name());
+        trace << QStringLiteral("%1 draws").arg(p.random().draws());
         return trace;
     }
 };

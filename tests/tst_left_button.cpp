@@ -35,40 +35,41 @@ private Q_SLOTS:
 
         FormFixture f;
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
-        FormFixture::clickMenuBarItem(w, w.Katakana);
+        FormFixture::clickMenuBarItem(w, p.Katakana());
         const int i = FormFixture::playableTile(w);
         QVERIFY(i > 0);
-        const QPoint at = *FormFixture::clickablePoint(w, w.Kata[i]);
+        const QPoint at = *FormFixture::clickablePoint(w, p.Kata()[i]);
 
-        doubleClick(w.surface, button, at);
-        QCOMPARE(w.KataPick, qint16(0));
-        QVERIFY(!w.Shadow->visible());
-        QVERIFY(!w.ChoicesList->isVisible());
+        doubleClick(p.surface(), button, at);
+        QCOMPARE(p.KataPick(), qint16(0));
+        QVERIFY(!p.Shadow()->visible());
+        QVERIFY(!p.ChoicesList()->isVisible());
 
-        QTest::mouseClick(w.surface, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.surface, Qt::LeftButton, {}, at);
-        QCOMPARE(w.KataPick, qint16(i));
-        QVERIFY(w.ChoicesList->isVisible());
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+        QCOMPARE(p.KataPick(), qint16(i));
+        QVERIFY(p.ChoicesList()->isVisible());
 
         const QPoint reading =
-            FormFixture::rowCentre(w.ChoicesList, int(w.ChoicesList->items().indexOf(w.Kata[i]->tag())));
-        doubleClick(w.ChoicesList->viewport(), button, reading);
-        QVERIFY(w.ChoicesList->isVisible());
-        QVERIFY(w.Kata[i]->visible());
-        QCOMPARE(w.KataRight[i], qint16(0));
+            FormFixture::rowCentre(p.ChoicesList(), int(p.ChoicesList()->items().indexOf(p.Kata()[i]->tag())));
+        doubleClick(p.ChoicesList()->viewport(), button, reading);
+        QVERIFY(p.ChoicesList()->isVisible());
+        QVERIFY(p.Kata()[i]->visible());
+        QCOMPARE(p.KataRight()[i], qint16(0));
 
-        QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {}, reading);
-        QVERIFY(!w.Kata[i]->visible());
-        QCOMPARE(w.KataRight[i], qint16(1));
+        QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {}, reading);
+        QVERIFY(!p.Kata()[i]->visible());
+        QCOMPARE(p.KataRight()[i], qint16(1));
     }
 
     // The coarse timer Qt gives by default fires up to 5% early.
     void feedTimerIsPrecise()
     {
         FormFixture f;
-        QCOMPARE(f.form->Timer1->timerType(), Qt::PreciseTimer);
-        QCOMPARE(f.form->Timer1->interval(), 9999);
+        QCOMPARE(Form1Probe(*f.form).Timer1()->timerType(), Qt::PreciseTimer);
+        QCOMPARE(Form1Probe(*f.form).Timer1()->interval(), 9999);
     }
 };
 

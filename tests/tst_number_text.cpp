@@ -28,6 +28,8 @@ private Q_SLOTS:
     void numberTextUnderCommaCLocale();
     void trimmedNumberText_data();
     void trimmedNumberText();
+    void roundHalfEven_data();
+    void roundHalfEven();
 
 private:
     static void addNumberRows();
@@ -178,7 +180,30 @@ void TestNumberText::trimmedNumberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(TrimmedNumberText(value), expected);
+    QCOMPARE(::trimmedNumberText(value), expected);
+}
+
+void TestNumberText::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("0") << 0.0 << 0;
+    QTest::newRow("0.49") << 0.49 << 0;
+    QTest::newRow("0.5 down to even") << 0.5 << 0;
+    QTest::newRow("0.51") << 0.51 << 1;
+    QTest::newRow("1.5 up to even") << 1.5 << 2;
+    QTest::newRow("2.5 down to even") << 2.5 << 2;
+    QTest::newRow("3.5 up to even") << 3.5 << 4;
+    QTest::newRow("122.5 down to even") << 122.5 << 122;
+    QTest::newRow("-1.5") << -1.5 << -2;
+}
+
+void TestNumberText::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(::roundHalfEven(value), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

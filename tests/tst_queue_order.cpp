@@ -84,8 +84,6 @@ private Q_SLOTS:
     void randomInsertsAtRoundedPosition();
     void randomEndsHalfAsLikely_data();
     void randomEndsHalfAsLikely();
-    void roundHalfEven_data();
-    void roundHalfEven();
     void selectionCaption_data();
     void selectionCaption();
 };
@@ -335,29 +333,6 @@ void TestQueueOrder::randomEndsHalfAsLikely()
     for (int p = 1; p < size - 1; ++p)
         QVERIFY2(near(counts.at(p), inner),
                  qPrintable(QStringLiteral("position %1: %2, expected about %3").arg(p).arg(counts.at(p)).arg(inner)));
-}
-
-void TestQueueOrder::roundHalfEven_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("expected");
-
-    QTest::newRow("0") << 0.0 << 0;
-    QTest::newRow("0.49") << 0.49 << 0;
-    QTest::newRow("0.5 down to even") << 0.5 << 0;
-    QTest::newRow("0.51") << 0.51 << 1;
-    QTest::newRow("1.5 up to even") << 1.5 << 2;
-    QTest::newRow("2.5 down to even") << 2.5 << 2;
-    QTest::newRow("3.5 up to even") << 3.5 << 4;
-    QTest::newRow("122.5 down to even") << 122.5 << 122;
-    QTest::newRow("-1.5") << -1.5 << -2;
-}
-
-void TestQueueOrder::roundHalfEven()
-{
-    QFETCH(double, value);
-    QFETCH(int, expected);
-    QCOMPARE(game::roundHalfEven(value), expected);
 }
 
 void TestQueueOrder::selectionCaption_data()

@@ -61,13 +61,14 @@ QStringList entriesOf(const QString &path)
 }
 
 // The katakana file as it should be: what the windows hold, added up.
-QByteArray kataFileOf(std::initializer_list<const Form1 *> windows)
+QByteArray kataFileOf(std::initializer_list<Form1 *> windows)
 {
     std::array<qint16, kana::KataCount + 1> right{}, wrong{};
-    for (const Form1 *w : windows) {
+    for (Form1 *w : windows) {
+        const Form1Probe p(*w);
         for (int i = 1; i <= kana::KataCount; ++i) {
-            right[i] = qint16(right[i] + w->KataRight[i]);
-            wrong[i] = qint16(wrong[i] + w->KataWrong[i]);
+            right[i] = qint16(right[i] + p.KataRight()[i]);
+            wrong[i] = qint16(wrong[i] + p.KataWrong()[i]);
         }
     }
     return stats::writeCounts(right, wrong);
@@ -196,12 +197,13 @@ void TestStatsSave::firstRunInEmptyFolder()
 {
     FormFixture f(FormFixture::EmptyFolder{});
     Form1 &w = f.start();
+    const Form1Probe p(w);
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol: a new record will be kept in this folder"));
-    QVERIFY(std::all_of(w.HiraRight.begin(), w.HiraRight.end(), [](qint16 c) { return c == 0; }));
-    QVERIFY(std::all_of(w.HiraWrong.begin(), w.HiraWrong.end(), [](qint16 c) { return c == 0; }));
-    QVERIFY(std::all_of(w.KataRight.begin(), w.KataRight.end(), [](qint16 c) { return c == 0; }));
-    QVERIFY(std::all_of(w.KataWrong.begin(), w.KataWrong.end(), [](qint16 c) { return c == 0; }));
+    QVERIFY(std::all_of(p.HiraRight().begin(), p.HiraRight().end(), [](qint16 c) { return c == 0; }));
+    QVERIFY(std::all_of(p.HiraWrong().begin(), p.HiraWrong().end(), [](qint16 c) { return c == 0; }));
+    QVERIFY(std::all_of(p.KataRight().begin(), p.KataRight().end(), [](qint16 c) { return c == 0; }));
+    QVERIFY(std::all_of(p.KataWrong().begin(), p.KataWrong().end(), [](qint16 c) { return c == 0; }));
 
     QVERIFY(w.Form_Terminate());
     QCOMPARE(w.windowTitle(), QStringLiteral("Saving files on current folder..."));
@@ -237,10 +239,11 @@ void TestStatsSave::savedFileIsCanonical()
     QVERIFY(writeFile(Hira, hira));
     QVERIFY(writeFile(Kata, countsFile(124)));
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
-    QCOMPARE(w.KataRight[1], qint16(32767));
-    QCOMPARE(w.KataRight[2], qint16(-3));
-    QCOMPARE(w.KataWrong[2], qint16(4));
+    QCOMPARE(p.KataRight()[1], qint16(32767));
+    QCOMPARE(p.KataRight()[2], qint16(-3));
+    QCOMPARE(p.KataWrong()[2], qint16(4));
 
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Hira), hiraSaved);
@@ -289,9 +292,10 @@ void TestStatsSave::readsBothFilesWhenOneFails()
     QVERIFY(hira.isNull() || writeFile(Hira, hira));
     QVERIFY(kata.isNull() || writeFile(Kata, kata));
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE((QList<int>{w.KataRight[1], w.KataWrong[2], w.KataRight[124]}), kataLoaded);
-    QCOMPARE(int(w.HiraRight[2]), hiraRight2);
+    QCOMPARE((QList<int>{p.KataRight()[1], p.KataWrong()[2], p.KataRight()[124]}), kataLoaded);
+    QCOMPARE(int(p.HiraRight()[2]), hiraRight2);
 
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Kata), kataSaved);
@@ -330,8 +334,9 @@ void TestStatsSave::partlyReadFileIsCopiedAside()
     QVERIFY(writeFile(Hira, hira));
     QVERIFY(writeFile(Kata, zeroFile(124)));
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), caption);
-    QCOMPARE((QList<int>{w.HiraRight[1], w.HiraRight[2], w.HiraRight[3]}), right);
+    QCOMPARE((QList<int>{p.HiraRight()[1], p.HiraRight()[2], p.HiraRight()[3]}), right);
 
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(HiraCopy), hira);
@@ -482,7 +487,8 @@ void TestStatsSave::failedWriteKeepsTheFile()
     QVERIFY(writeFile(Kata, zeroFile(124)));
     f.writeFault = [&](const QString &path, stats::WriteStep step) { return path == target && steps.contains(step); };
     Form1 &w = f.start();
-    w.HiraRight[5] = 1;
+    const Form1Probe p(w);
+    p.HiraRight()[5] = 1;
 
     QVERIFY(!w.Form_Terminate());
     QCOMPARE(f.warnings, Warned);
@@ -525,9 +531,10 @@ void TestStatsSave::fullDiskKeepsTheRecord()
     filler.close();
 
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
     QVERIFY(f.showAndWait());
-    FormFixture::clickMenuBarItem(w, w.Katakana);
+    FormFixture::clickMenuBarItem(w, p.Katakana());
     const int first = FormFixture::playableTile(w);
     QVERIFY(FormFixture::answer(w, first, true));
     QCoreApplication::processEvents();
@@ -556,21 +563,22 @@ void TestStatsSave::everyAnswerReachesTheDisk()
 {
     FormFixture f(3);
     Form1 &w = *f.form;
+    const Form1Probe p(w);
     QVERIFY(f.showAndWait());
-    FormFixture::clickMenuBarItem(w, w.Katakana);
+    FormFixture::clickMenuBarItem(w, p.Katakana());
 
     // When the answer's handler is done, nothing is on disk yet and nothing
     // painted; by the time the save writes, the answer is on screen.
     QByteArray fileAtAnswer;
     quint64 framesAtAnswer = 0;
     quint64 framesAtSave = 0;
-    connect(w.ChoicesList, &ListBox::doubleClicked, this, [&] {
+    connect(p.ChoicesList(), &ListBox::doubleClicked, this, [&] {
         fileAtAnswer = readFile(Kata);
-        framesAtAnswer = w.surface->framesPresented();
+        framesAtAnswer = p.surface()->framesPresented();
     });
     f.writeFault = [&](const QString &path, stats::WriteStep step) {
         if (path == Kata && step == stats::WriteStep::Write)
-            framesAtSave = w.surface->framesPresented();
+            framesAtSave = p.surface()->framesPresented();
         return false;
     };
 
@@ -579,10 +587,10 @@ void TestStatsSave::everyAnswerReachesTheDisk()
         const QByteArray before = readFile(Kata);
         const int i = FormFixture::playableTile(w);
         QVERIFY(i > 0);
-        const qint16 count = right ? w.KataRight[i] : w.KataWrong[i];
+        const qint16 count = right ? p.KataRight()[i] : p.KataWrong()[i];
         QVERIFY(FormFixture::answer(w, i, right));
         ++answers;
-        QCOMPARE(right ? w.KataRight[i] : w.KataWrong[i], qint16(count + 1));
+        QCOMPARE(right ? p.KataRight()[i] : p.KataWrong()[i], qint16(count + 1));
         QCOMPARE(fileAtAnswer, before);
 
         QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
@@ -594,9 +602,9 @@ void TestStatsSave::everyAnswerReachesTheDisk()
     QVERIFY(FormFixture::playableTile(w) > 0);
     QTest::keyClick(&w, Qt::Key_Tab);
     QTest::keyClick(&w, Qt::Key_Return);
-    QVERIFY(w.ChoicesList->isVisible());
-    QTest::keyClick(w.ChoicesList, Qt::Key_1);
-    QVERIFY(!w.ChoicesList->isVisible());
+    QVERIFY(p.ChoicesList()->isVisible());
+    QTest::keyClick(p.ChoicesList(), Qt::Key_1);
+    QVERIFY(!p.ChoicesList()->isVisible());
     ++answers;
     QTRY_COMPARE(answersIn(readFile(Kata)), answers);
 
@@ -613,8 +621,9 @@ void TestStatsSave::failedSaveDuringPlayIsToldAtTheEnd()
 {
     FormFixture f(4);
     Form1 &w = *f.form;
+    const Form1Probe p(w);
     QVERIFY(f.showAndWait());
-    FormFixture::clickMenuBarItem(w, w.Katakana);
+    FormFixture::clickMenuBarItem(w, p.Katakana());
     bool diskFails = true;
     f.writeFault = [&](const QString &, stats::WriteStep step) { return diskFails && step == stats::WriteStep::Write; };
 
@@ -649,8 +658,8 @@ void TestStatsSave::twoWindowsAddUp()
     Form1 &first = *f.form;
     QVERIFY(f.showAndWait());
     QVERIFY(FormFixture::showAndWait(second));
-    FormFixture::clickMenuBarItem(first, first.Katakana);
-    FormFixture::clickMenuBarItem(second, second.Katakana);
+    FormFixture::clickMenuBarItem(first, Form1Probe(first).Katakana());
+    FormFixture::clickMenuBarItem(second, Form1Probe(second).Katakana());
 
     for (int round = 0; round < 4; ++round) {
         for (Form1 *w : {&first, &second}) {
@@ -725,11 +734,12 @@ void TestStatsSave::onlyRegularFilesAreUsed()
 
     // Reading it would block for ever or never end.
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: not a regular file"));
-    QCOMPARE(w.KataRight[1], qint16(32767));
+    QCOMPARE(p.KataRight()[1], qint16(32767));
 
-    w.HiraRight[1] = 1;
-    w.KataWrong[124] = qint16(w.KataWrong[124] + 1);
+    p.HiraRight()[1] = 1;
+    p.KataWrong()[124] = qint16(p.KataWrong()[124] + 1);
     QVERIFY(!w.Form_Terminate());
     QCOMPARE(f.warnings, Warned);
     QCOMPARE(identity(Hira), before);
@@ -744,9 +754,10 @@ void TestStatsSave::hugeFileIsReadInPartAndKeptWhole()
     QVERIFY(writeFile(Hira, huge));
     QVERIFY(writeFile(Kata, zeroFile(124)));
     Form1 &w = f.start();
+    const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("hirastats.txt: too large, reading stopped at line 2"));
-    QCOMPARE(w.HiraRight[1], qint16(1));
-    QCOMPARE(w.HiraWrong[1], qint16(2));
+    QCOMPARE(p.HiraRight()[1], qint16(1));
+    QCOMPARE(p.HiraWrong()[1], qint16(2));
 
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
@@ -759,7 +770,8 @@ void TestStatsSave::savesInPlaceWhereNoFileCanBeCreated()
     QVERIFY(writeFile(Hira, countsFile(109)));
     QVERIFY(writeFile(Kata, countsFile(124)));
     Form1 &w = f.start();
-    w.KataWrong[7] = qint16(w.KataWrong[7] + 1);
+    const Form1Probe p(w);
+    p.KataWrong()[7] = qint16(p.KataWrong()[7] + 1);
     const QByteArray kataSaved = kataFileOf({&w});
 
     const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -822,6 +834,7 @@ void TestStatsSave::sessionSaveKeepsTheCaption()
     FormFixture f(FormFixture::EmptyFolder{});
     QVERIFY(writeFile(Hira, "1 2\r\n\r\n"));
     Form1 &w = f.start();
+    const Form1Probe p(w);
     const QString caption = w.windowTitle();
     int asked = 0;
     w.saveForSession([&] { return ++asked, true; });
@@ -833,7 +846,7 @@ void TestStatsSave::sessionSaveKeepsTheCaption()
     QCOMPARE(readFile(HiraCopy), QByteArray("1 2\r\n\r\n"));
 
     // The session was cancelled and the player answered once more.
-    w.KataWrong[124] = 1;
+    p.KataWrong()[124] = 1;
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(Kata), zeroFile(123) + "0 1\r\n");
     QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));

@@ -16,53 +16,54 @@ private Q_SLOTS:
     {
         FormFixture f(77);
         Form1 &w = *f.form;
+        const Form1Probe p(w);
         QVERIFY(f.showAndWait());
 
-        FormFixture::clickMenuBarItem(w, w.LiveStats);
-        QVERIFY(!w.LiveStatsOn); // disabled until a game starts
-        FormFixture::clickMenuBarItem(w, w.Katakana);
-        QCOMPARE(w.ActiveSet, QStringLiteral("kata"));
-        FormFixture::clickMenuBarItem(w, w.LiveStats);
-        QVERIFY(w.LiveStatsOn);
+        FormFixture::clickMenuBarItem(w, p.LiveStats());
+        QVERIFY(!p.LiveStatsOn()); // disabled until a game starts
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        QCOMPARE(p.ActiveSet(), QStringLiteral("kata"));
+        FormFixture::clickMenuBarItem(w, p.LiveStats());
+        QVERIFY(p.LiveStatsOn());
 
         int answered = 0;
         int wrongOnPurpose = 0;
-        while (w.surface->printedLines() != QStringList{" All clear !  Game complete !"}) {
+        while (p.surface()->printedLines() != QStringList{" All clear !  Game complete !"}) {
             QVERIFY2(answered + wrongOnPurpose < 400, "the game does not end");
             ImageControl *tile = nullptr;
             std::optional<QPoint> at;
             for (int i = 1; i <= kana::KataCount && !at; ++i) {
-                if (w.Kata[i]->visible() && (at = FormFixture::clickablePoint(w, w.Kata[i])))
-                    tile = w.Kata[i];
+                if (p.Kata()[i]->visible() && (at = FormFixture::clickablePoint(w, p.Kata()[i])))
+                    tile = p.Kata()[i];
             }
             if (!tile) {
                 QTest::keyClick(w.windowHandle(), Qt::Key_Space);
                 continue;
             }
-            QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-            QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-            QVERIFY(w.ChoicesList->isVisible());
+            QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+            QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+            QVERIFY(p.ChoicesList()->isVisible());
             // Every tenth tile first gets a wrong answer.
-            const bool wrongFirst = answered % 10 == 0 && w.ChoicesList->items().size() == 3;
+            const bool wrongFirst = answered % 10 == 0 && p.ChoicesList()->items().size() == 3;
             int row = -1;
-            for (int r = 0; r < w.ChoicesList->listCount(); ++r)
-                if ((w.ChoicesList->itemText(r) == tile->tag()) != wrongFirst)
+            for (int r = 0; r < p.ChoicesList()->listCount(); ++r)
+                if ((p.ChoicesList()->itemText(r) == tile->tag()) != wrongFirst)
                     row = r;
-            QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
-                               FormFixture::rowCentre(w.ChoicesList, row));
+            QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {},
+                               FormFixture::rowCentre(p.ChoicesList(), row));
             if (wrongFirst) {
                 ++wrongOnPurpose;
                 QVERIFY(tile->visible());
-                QTest::mouseClick(w.surface, Qt::LeftButton, {}, *at);
-                QTest::mouseDClick(w.surface, Qt::LeftButton, {}, *at);
-                QTest::mouseDClick(w.ChoicesList->viewport(), Qt::LeftButton, {},
-                                   FormFixture::rowCentre(w.ChoicesList, int(w.ChoicesList->items().indexOf(tile->tag()))));
+                QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
+                QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
+                QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {},
+                                   FormFixture::rowCentre(p.ChoicesList(), int(p.ChoicesList()->items().indexOf(tile->tag()))));
             }
             QVERIFY(!tile->visible());
             ++answered;
         }
         QCOMPARE(answered, kana::KataCount);
-        QVERIFY(!w.Timer1->isActive() || w.KanaList->listCount() == 1);
+        QVERIFY(!p.Timer1()->isActive() || p.KanaList()->listCount() == 1);
 
         QVERIFY(w.Form_Terminate());
         QFile file(QStringLiteral("katastats.txt"));

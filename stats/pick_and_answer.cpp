@@ -3,8 +3,6 @@
 #include "stats/stats_caption.h"
 #include "stats/stats_file.h"
 
-#include <QAction>
-
 void Form1::Hira_Click(qint16 index)
 {
     pickTile(Hira.at(index));
@@ -33,7 +31,7 @@ void Form1::showPickedStats(qint16 index)
 {
     UpdateStatsLabel(index);
     PlaceStatsLabel(index);
-    StatsLabel->setVisible(StatsDisplay > 1);
+    StatsLabel->setVisible(StatsDisplay != stats::Hidden);
 }
 
 void Form1::ChoicesList_DblClick()
@@ -46,10 +44,11 @@ void Form1::ChoicesList_DblClick()
     const QString answer = ChoicesList->itemText(selected);
 
     const bool hira = isHira();
-    const qint16 pick = hira ? HiraPick : KataPick;
-    ImageControl *tile = activeTile(pick);
-    qint16 &right = hira ? HiraRight.at(pick) : KataRight.at(pick);
-    qint16 &wrong = hira ? HiraWrong.at(pick) : KataWrong.at(pick);
+    const KanaSet set = kanaSet(hira);
+    const qint16 pick = set.pick;
+    ImageControl *tile = set.tiles[pick];
+    qint16 &right = set.right[pick];
+    qint16 &wrong = set.wrong[pick];
 
     if (answer == tile->tag()) {
         Shadow->setBackColor(QColor(0, 128, 0));
@@ -70,44 +69,4 @@ void Form1::ChoicesList_DblClick()
     // On disk once the event loop has shown the answer.
     queueSave();
     Q_EMIT answerCounted(hira, pick, answer == tile->tag());
-}
-
-void Form1::UpdateStatsLabel(qint16 index)
-{
-    const bool hira = isHira();
-    const stats::StatsCaption caption =
-        stats::statsCaption(hira ? HiraRight.at(index) : KataRight.at(index),
-                            hira ? HiraWrong.at(index) : KataWrong.at(index), StatsDisplay);
-    StatsLabel->setForeColor(caption.color);
-    StatsLabel->setCaption(caption.text);
-}
-
-void Form1::PlaceStatsLabel(qint16 index)
-{
-    const ImageControl *tile = activeTile(index);
-    StatsLabel->move(tile->left(), tile->top() + tile->height());
-    StatsLabel->bringToFront();
-}
-
-void Form1::HideStats_Click()
-{
-    chooseStatsDisplay(stats::Hidden, HideStats);
-}
-
-void Form1::Percentage_Click()
-{
-    chooseStatsDisplay(stats::ShowPercentage, Percentage);
-}
-
-void Form1::Fractions_Click()
-{
-    chooseStatsDisplay(stats::ShowFraction, Fractions);
-}
-
-// The label on screen keeps its form until the next pick or answer.
-void Form1::chooseStatsDisplay(qint16 display, QAction *item)
-{
-    StatsDisplay = display;
-    for (QAction *other : {HideStats, Percentage, Fractions})
-        other->setChecked(other == item);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/main_window.h"
+
+// The seam through which tests and benchmarks look inside a Form1: its
+// controls, to click them and to see what they show, and its game state, to
+// check it or to set up a position that play would take long to reach. The
+// program itself never uses it; it plays through the window's commands.
+class Form1Probe
+{
+public:
+    explicit Form1Probe(Form1 &window)
+        : w(window)
+    {
+    }
+
+    Surface *surface() const { return w.m_surface; }
+    ListBox *KanaList() const { return w.KanaList; }
+    Timer *Timer1() const { return w.Timer1; }
+    ListBox *ChoicesList() const { return w.ChoicesList; }
+    LabelControl *StatsLabel() const { return w.StatsLabel; }
+    const auto &Kata() const { return w.Kata; }
+    const auto &Hira() const { return w.Hira; }
+    LabelControl *Shadow() const { return w.Shadow; }
+    // The tiles of the game in play, katakana before the first game.
+    std::span<ImageControl *const> tilesInPlay() const { return w.setInPlay().tiles; }
+
+    QAction *Hiragana() const { return w.Hiragana; }
+    QAction *Katakana() const { return w.Katakana; }
+    QMenu *KanaSelect() const { return w.KanaSelect; }
+    QAction *RandomKanas() const { return w.RandomKanas; }
+    QAction *LeastUsedFirst() const { return w.LeastUsedFirst; }
+    QAction *LeastKnownFirst() const { return w.LeastKnownFirst; }
+    QAction *FixedList() const { return w.FixedList; }
+    QMenu *KanaStats() const { return w.KanaStats; }
+    QAction *HideStats() const { return w.HideStats; }
+    QAction *Percentage() const { return w.Percentage; }
+    QAction *Fractions() const { return w.Fractions; }
+    QAction *LiveStats() const { return w.LiveStats; }
+    QAction *Credits() const { return w.Credits; }
+
+    QString ActiveSet() const { return w.ActiveSet; }
+    // Plays the set's tiles without a game start, which would drop five.
+    void setActiveSet(const QString &set) const { w.ActiveSet = set; }
+    game::SelectionMode SelectionMode() const { return w.SelectionMode; }
+    bool LiveStatsOn() const { return w.LiveStatsOn; }
+    stats::StatsDisplay StatsDisplay() const { return w.StatsDisplay; }
+    qint16 HiraPick() const { return w.HiraPick; }
+    qint16 KataPick() const { return w.KataPick; }
+
+    // The counters may be set, to start from a record no file holds.
+    auto &HiraRight() const { return w.HiraRight; }
+    auto &HiraWrong() const { return w.HiraWrong; }
+    auto &KataRight() const { return w.KataRight; }
+    auto &KataWrong() const { return w.KataWrong; }
+
+    // The draws counted, and a seed set, between two steps of a test.
+    Randomizer &random() const { return w.m_random; }
+
+private:
+    Form1 &w;
+};
