@@ -156,8 +156,8 @@ int main(int argc, char *argv[])
         clock.start();
         w.DropTile(qint16(index));
         std::printf("drop kata %3d                 %.0f ms, %llu frames, %ld steps\n", index,
-                    clock.nsecsElapsed() / 1e6, static_cast<unsigned long long>(p.surface()->framesPresented() - frames),
-                    steps);
+                    clock.nsecsElapsed() / 1e6,
+                    static_cast<unsigned long long>(p.surface()->framesPresented() - frames), steps);
     }
 
     QElapsedTimer clock;

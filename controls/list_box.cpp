@@ -22,7 +22,9 @@ void ListBox::addItem(const QString &text)
         insertItem(count(), text);
         return;
     }
-    insertItem(sortedPosition(count(), [this](int i) { return item(i)->text(); }, text), text);
+    insertItem(sortedPosition(
+                   count(), [this](int i) { return item(i)->text(); }, text),
+               text);
 }
 
 void ListBox::insertItem(int position, const QString &text)
@@ -107,8 +109,7 @@ void ListBox::placeWidget()
 {
     const int x = int(std::lround(m_left / TwipsPerPixel));
     const int y = int(std::lround(m_top / TwipsPerPixel));
-    setGeometry(x, y, int(std::lround(m_width / TwipsPerPixel)),
-                int(std::lround(m_height / TwipsPerPixel)));
+    setGeometry(x, y, int(std::lround(m_width / TwipsPerPixel)), int(std::lround(m_height / TwipsPerPixel)));
 }
 
 void ListBox::fitRows()

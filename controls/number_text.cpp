@@ -24,7 +24,8 @@ QString NumberText(double value)
 
     // Fixed notation: a whole number gets no point and no exponent even when huge.
     std::string text(std::size_t(decimals + 330), '\0');
-    const char *end = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, decimals).ptr;
+    const char *end =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, decimals).ptr;
     text.resize(std::size_t(end - text.data()));
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')

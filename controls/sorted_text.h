@@ -6,8 +6,7 @@
 // Where a text goes in a list kept in ascending order by character code, with
 // no locale: a blank before ".", "." before the digits, the digits before the
 // letters, and a text before any longer text it begins. Equal texts go after.
-template<typename ItemAt>
-int sortedPosition(int count, ItemAt itemAt, const QString &text)
+template <typename ItemAt> int sortedPosition(int count, ItemAt itemAt, const QString &text)
 {
     int low = 0;
     int high = count;
@@ -23,5 +22,7 @@ int sortedPosition(int count, ItemAt itemAt, const QString &text)
 
 inline void insertSorted(QStringList &list, const QString &text)
 {
-    list.insert(sortedPosition(int(list.size()), [&](int i) { return list.at(i); }, text), text);
+    list.insert(sortedPosition(
+                    int(list.size()), [&](int i) { return list.at(i); }, text),
+                text);
 }

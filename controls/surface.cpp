@@ -180,8 +180,7 @@ void Surface::mouseReleaseEvent(QMouseEvent *event)
 void Surface::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
-    const bool overSurface = m_capture == Capture::Surface
-        || (m_capture == Capture::None && !controlAt(pos.toPoint()));
+    const bool overSurface = m_capture == Capture::Surface || (m_capture == Capture::None && !controlAt(pos.toPoint()));
     if (overSurface)
         Q_EMIT surfaceMouseMove(buttonMask(event->buttons()), float(pos.x() * TwipsPerPixel),
                                 float(pos.y() * TwipsPerPixel));

@@ -8,8 +8,8 @@ QString statusLine(int itemsLeft, int onScreen)
 {
     if (itemsLeft <= 0)
         return QStringLiteral(" All clear !  Game complete !");
-    return QStringLiteral(" Items left : ") + NumberText(itemsLeft)
-        + QStringLiteral("   [ On screen : ") + NumberText(onScreen) + QStringLiteral(" ]");
+    return QStringLiteral(" Items left : ") + NumberText(itemsLeft) + QStringLiteral("   [ On screen : ") +
+           NumberText(onScreen) + QStringLiteral(" ]");
 }
 
 } // namespace game

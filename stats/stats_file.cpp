@@ -472,8 +472,8 @@ QString describe(QLatin1StringView fileName, const ReadResult &result)
     case Failure::NoWrongCount:
         return name + QLatin1String(": line ") + line + QLatin1String(" has no wrong count");
     case Failure::Overflow:
-        return name + QLatin1String(": the ") + QLatin1String(result.field == 1 ? "right" : "wrong")
-            + QLatin1String(" count on line ") + line + QLatin1String(" is out of range");
+        return name + QLatin1String(": the ") + QLatin1String(result.field == 1 ? "right" : "wrong") +
+               QLatin1String(" count on line ") + line + QLatin1String(" is out of range");
     }
     return {};
 }

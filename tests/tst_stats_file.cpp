@@ -102,39 +102,37 @@ void TestStatsFile::readsFile_data()
 
     const QList<int> zero{0, 0, 0};
     QTest::newRow("empty file: no lines, no failure") << QByteArray() << zero << zero << Failure::None << 0 << 0;
-    QTest::newRow("full canonical file")
-        << QByteArray("1 2\r\n3 4\r\n5 6\r\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
+    QTest::newRow("full canonical file") << QByteArray("1 2\r\n3 4\r\n5 6\r\n") << QList<int>{1, 3, 5}
+                                         << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
     QTest::newRow("fewer lines leave the rest at 0")
         << QByteArray("1 2\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("last line without line end")
         << QByteArray("1 2\r\n3 4") << QList<int>{1, 3, 0} << QList<int>{2, 4, 0} << Failure::None << 0 << 0;
-    QTest::newRow("LF-only line ends")
-        << QByteArray("1 2\n3 4\n5 6\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
-    QTest::newRow("lone CR line ends")
-        << QByteArray("1 2\r3 4\r") << QList<int>{1, 3, 0} << QList<int>{2, 4, 0} << Failure::None << 0 << 0;
-    QTest::newRow("mixed line ends")
-        << QByteArray("1 2\n3 4\r\n5 6") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6} << Failure::None << 0 << 0;
+    QTest::newRow("LF-only line ends") << QByteArray("1 2\n3 4\n5 6\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6}
+                                       << Failure::None << 0 << 0;
+    QTest::newRow("lone CR line ends") << QByteArray("1 2\r3 4\r") << QList<int>{1, 3, 0} << QList<int>{2, 4, 0}
+                                       << Failure::None << 0 << 0;
+    QTest::newRow("mixed line ends") << QByteArray("1 2\n3 4\r\n5 6") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6}
+                                     << Failure::None << 0 << 0;
 
     QTest::newRow("one line too many: nothing of it stored")
         << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 8\r\n") << QList<int>{1, 3, 5} << QList<int>{2, 4, 6}
         << Failure::BeyondLastTile << 4 << 0;
-    QTest::newRow("a blank line fails")
-        << QByteArray("1 2\r\n\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
+    QTest::newRow("a blank line fails") << QByteArray("1 2\r\n\r\n5 6\r\n") << QList<int>{1, 0, 0}
+                                        << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("a trailing blank line fails")
         << QByteArray("1 2\r\n\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
     QTest::newRow("CR then LF apart make two line ends")
         << QByteArray("1 2\n\r3 4") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::BlankLine << 2 << 1;
-    QTest::newRow("7 alone: right stored, then fails")
-        << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0} << QList<int>{2, 0, 0}
-        << Failure::NoWrongCount << 2 << 2;
+    QTest::newRow("7 alone: right stored, then fails") << QByteArray("1 2\r\n7\r\n5 6\r\n") << QList<int>{1, 7, 0}
+                                                       << QList<int>{2, 0, 0} << Failure::NoWrongCount << 2 << 2;
     QTest::newRow("7 3 9: third field ignored")
         << QByteArray("7 3 9\r\n") << QList<int>{7, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("7, two spaces, 3: empty second field")
         << QByteArray("7  3\r\n") << QList<int>{7, 0, 0} << QList<int>{0, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("leading space: empty first field")
         << QByteArray(" 7 3\r\n") << QList<int>{0, 0, 0} << QList<int>{7, 0, 0} << Failure::None << 0 << 0;
-    QTest::newRow("a single space: two empty fields")
-        << QByteArray(" \r\n") << zero << zero << Failure::None << 0 << 0;
+    QTest::newRow("a single space: two empty fields") << QByteArray(" \r\n") << zero << zero << Failure::None << 0 << 0;
     QTest::newRow("trailing space: empty second field")
         << QByteArray("7 \r\n") << QList<int>{7, 0, 0} << QList<int>{0, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("7.5 2.5: halves to even")
@@ -145,20 +143,21 @@ void TestStatsFile::readsFile_data()
         << QByteArray("12abc 3x\r\n") << QList<int>{12, 0, 0} << QList<int>{3, 0, 0} << Failure::None << 0 << 0;
     QTest::newRow("tab is not a separator")
         << QByteArray("7\t3 4\r\n") << QList<int>{7, 0, 0} << QList<int>{4, 0, 0} << Failure::None << 0 << 0;
-    QTest::newRow("-3 4: negative kept")
-        << QByteArray("-3 4\r\n") << QList<int>{-3, 0, 0} << QList<int>{4, 0, 0} << Failure::None << 0 << 0;
-    QTest::newRow("exponent and leading zeros")
-        << QByteArray("1e3 0012\r\n+5 1.5E1\r\n") << QList<int>{1000, 5, 0} << QList<int>{12, 15, 0} << Failure::None << 0 << 0;
+    QTest::newRow("-3 4: negative kept") << QByteArray("-3 4\r\n") << QList<int>{-3, 0, 0} << QList<int>{4, 0, 0}
+                                         << Failure::None << 0 << 0;
+    QTest::newRow("exponent and leading zeros") << QByteArray("1e3 0012\r\n+5 1.5E1\r\n") << QList<int>{1000, 5, 0}
+                                                << QList<int>{12, 15, 0} << Failure::None << 0 << 0;
     QTest::newRow("40000 1: overflow, right not stored")
-        << QByteArray("1 2\r\n40000 1\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::Overflow << 2 << 1;
+        << QByteArray("1 2\r\n40000 1\r\n5 6\r\n") << QList<int>{1, 0, 0} << QList<int>{2, 0, 0} << Failure::Overflow
+        << 2 << 1;
     QTest::newRow("1 40000: right stored, wrong overflows")
         << QByteArray("1 40000\r\n") << QList<int>{1, 0, 0} << zero << Failure::Overflow << 1 << 2;
     QTest::newRow("overflow on a line beyond the last: beyond the last")
         << QByteArray("1 1\n1 1\n1 1\n99999 1\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
         << Failure::BeyondLastTile << 4 << 0;
     QTest::newRow("blank line beyond the last: beyond the last at that line")
-        << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1}
-        << Failure::BeyondLastTile << 4 << 0;
+        << QByteArray("1 1\n1 1\n1 1\n\n") << QList<int>{1, 1, 1} << QList<int>{1, 1, 1} << Failure::BeyondLastTile << 4
+        << 0;
     QTest::newRow("byte-order mark before the first line is skipped")
         << QByteArray("\xEF\xBB\xBF"
                       "12 3\r\n4 5\r\n")

@@ -56,8 +56,9 @@ private Q_SLOTS:
                 QVERIFY(tile->visible());
                 QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *at);
                 QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *at);
-                QTest::mouseDClick(p.ChoicesList()->viewport(), Qt::LeftButton, {},
-                                   FormFixture::rowCentre(p.ChoicesList(), int(p.ChoicesList()->items().indexOf(tile->tag()))));
+                QTest::mouseDClick(
+                    p.ChoicesList()->viewport(), Qt::LeftButton, {},
+                    FormFixture::rowCentre(p.ChoicesList(), int(p.ChoicesList()->items().indexOf(tile->tag()))));
             }
             QVERIFY(!tile->visible());
             ++answered;

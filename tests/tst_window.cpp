@@ -61,7 +61,8 @@ private Q_SLOTS:
         QVERIFY(p.KanaSelect()->menuAction()->isEnabled());
         QVERIFY(p.Credits()->isEnabled());
         // Only Fractions carries a check mark, though the mode is already Random.
-        for (QAction *a : {p.RandomKanas(), p.LeastUsedFirst(), p.LeastKnownFirst(), p.FixedList(), p.HideStats(), p.Percentage()})
+        for (QAction *a :
+             {p.RandomKanas(), p.LeastUsedFirst(), p.LeastKnownFirst(), p.FixedList(), p.HideStats(), p.Percentage()})
             QVERIFY2(!a->isChecked(), qPrintable(a->text()));
         QVERIFY(p.Fractions()->isChecked());
         // Only the two game commands have keys; the captions above do not show them.

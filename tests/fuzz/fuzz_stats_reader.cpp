@@ -43,9 +43,9 @@ void readWriteRead(QByteArrayView bytes, std::size_t slots)
     const stats::ReadResult result = stats::readCounts(bytes, right, wrong);
     if (slots > 0)
         check(right[0] == Sentinel && wrong[0] == Sentinel, "element 0 was written");
-    check(result.failure == Failure::None || result.failure == Failure::BeyondLastTile
-              || result.failure == Failure::BlankLine || result.failure == Failure::NoWrongCount
-              || result.failure == Failure::Overflow,
+    check(result.failure == Failure::None || result.failure == Failure::BeyondLastTile ||
+              result.failure == Failure::BlankLine || result.failure == Failure::NoWrongCount ||
+              result.failure == Failure::Overflow,
           "bytes gave a file-level failure");
     if (result.ok()) {
         check(result.line == 0 && result.field == 0, "success names a line");

@@ -43,8 +43,7 @@ struct Shape
 
     // Points moved into picture space, ready for the rasteriser; the copy
     // leaves the shape itself untouched for the next size.
-    FT_Outline placed(std::vector<FT_Vector> &storage, double scale, double originX,
-                      double originY)
+    FT_Outline placed(std::vector<FT_Vector> &storage, double scale, double originX, double originY)
     {
         storage.resize(points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -107,8 +106,7 @@ void draw(FT_Library library, FT_Outline &outline, Coverage &target)
 void check(FT_Error error, const char *what)
 {
     if (error != 0)
-        throw std::runtime_error(std::string(what) + " (FreeType error " + std::to_string(error)
-                                 + ")");
+        throw std::runtime_error(std::string(what) + " (FreeType error " + std::to_string(error) + ")");
 }
 
 } // namespace
@@ -135,8 +133,7 @@ GlyphRenderer::GlyphRenderer(const QString &fontFile, const QString &family)
 
 GlyphRenderer::~GlyphRenderer() = default;
 
-GreyPicture GlyphRenderer::renderTile(const QString &text, int width, int height, double margin,
-                                      int scale) const
+GreyPicture GlyphRenderer::renderTile(const QString &text, int width, int height, double margin, int scale) const
 {
     FT_Face face = m_face->face;
     std::vector<Shape> shapes;
@@ -168,8 +165,7 @@ GreyPicture GlyphRenderer::renderTile(const QString &text, int width, int height
     const double border = margin * scale;
     const double inkWidth = double(ink.xMax - ink.xMin);
     const double inkHeight = double(ink.yMax - ink.yMin);
-    const double unit = std::min((pictureWidth - 2 * border) / inkWidth,
-                                 (pictureHeight - 2 * border) / inkHeight);
+    const double unit = std::min((pictureWidth - 2 * border) / inkWidth, (pictureHeight - 2 * border) / inkHeight);
     // Centre the ink, not the em boxes: kana sit unevenly in their boxes.
     const double originX = pictureWidth / 2.0 - (ink.xMin + inkWidth / 2.0) * unit;
     const double originY = pictureHeight / 2.0 - (ink.yMin + inkHeight / 2.0) * unit;

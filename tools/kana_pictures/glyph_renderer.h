@@ -41,8 +41,7 @@ public:
     // The characters side by side, their ink scaled to fit inside a white
     // border of `margin` pixels and centred; every size is multiplied by
     // `scale` so the double-size picture is the same drawing, only finer.
-    GreyPicture renderTile(const QString &text, int width, int height, double margin,
-                           int scale) const;
+    GreyPicture renderTile(const QString &text, int width, int height, double margin, int scale) const;
 
     // A line of label text at the given pixel size, for the overview sheet.
     Coverage renderLabel(const QString &text, int pixelSize) const;

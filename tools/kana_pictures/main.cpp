@@ -21,8 +21,7 @@ namespace {
 
 using namespace kanapictures;
 
-const QString DefaultFont =
-    QStringLiteral("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc");
+const QString DefaultFont = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc");
 const QString DefaultFamily = QStringLiteral("Noto Serif CJK JP");
 
 // White border kept around the ink, in pixels of the normal-size picture.
@@ -43,15 +42,14 @@ QString pictureName(bool hira, int index, int scale)
 }
 
 template <std::size_t N>
-void renderSet(bool hira, const std::array<kana::KanaTile, N> &tiles, const GlyphRenderer &renderer,
-               const QDir &output, int sheetScale, std::list<GreyPicture> &kept,
-               std::vector<SheetEntry> &sheet)
+void renderSet(bool hira, const std::array<kana::KanaTile, N> &tiles, const GlyphRenderer &renderer, const QDir &output,
+               int sheetScale, std::list<GreyPicture> &kept, std::vector<SheetEntry> &sheet)
 {
     for (int index = 1; index < int(N); ++index) {
         const kana::KanaTile &tile = tiles[index];
         for (const int scale : {1, 2}) {
-            GreyPicture picture = renderer.renderTile(QString::fromUtf8(tile.shows), tile.width,
-                                                      tile.height, tileMargin(hira, tile), scale);
+            GreyPicture picture = renderer.renderTile(QString::fromUtf8(tile.shows), tile.width, tile.height,
+                                                      tileMargin(hira, tile), scale);
             writeGif(output.filePath(pictureName(hira, index, scale)), picture);
             if (scale == sheetScale) {
                 kept.push_back(std::move(picture));
@@ -71,24 +69,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes the hiragana and katakana tile pictures, normal and @2x, as GIFs."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the hiragana and katakana tile pictures, normal and @2x, as GIFs."));
     parser.addHelpOption();
     const QCommandLineOption fontOption(QStringLiteral("font"),
                                         QStringLiteral("Font file (default %1).").arg(DefaultFont),
                                         QStringLiteral("file"), DefaultFont);
     const QCommandLineOption familyOption(QStringLiteral("family"),
-                                          QStringLiteral("Face inside the font file (default %1).")
-                                              .arg(DefaultFamily),
+                                          QStringLiteral("Face inside the font file (default %1).").arg(DefaultFamily),
                                           QStringLiteral("name"), DefaultFamily);
-    const QCommandLineOption sheetOption(QStringLiteral("sheet"),
-                                         QStringLiteral("Also write an overview sheet (PNG)."),
+    const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("Also write an overview sheet (PNG)."),
                                          QStringLiteral("file"));
     const QCommandLineOption doubleOption(QStringLiteral("sheet-2x"),
                                           QStringLiteral("Show the @2x pictures on the sheet."));
     parser.addOptions({fontOption, familyOption, sheetOption, doubleOption});
-    parser.addPositionalArgument(QStringLiteral("folder"),
-                                 QStringLiteral("Where to write the pictures."));
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where to write the pictures."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);

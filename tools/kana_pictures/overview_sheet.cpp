@@ -24,8 +24,7 @@ void blendLabel(QImage &sheet, const Coverage &text, int left, int top)
                 continue;
             const QColor under = sheet.pixelColor(left + x, top + y);
             const auto mix = [alpha](int channel) { return channel * (255 - alpha) / 255; };
-            sheet.setPixelColor(left + x, top + y,
-                                QColor(mix(under.red()), mix(under.green()), mix(under.blue())));
+            sheet.setPixelColor(left + x, top + y, QColor(mix(under.red()), mix(under.green()), mix(under.blue())));
         }
     }
 }
@@ -51,8 +50,7 @@ QImage overviewSheet(const std::vector<SheetEntry> &entries, const GlyphRenderer
         const int left = Gap + int(i % Columns) * cellWidth;
         // Label first, picture right under it: pictures differ in height, so a
         // label below them would drift towards the next row.
-        blendLabel(sheet, labels.renderLabel(entries[i].label, LabelSize), left,
-                   Gap + int(i / Columns) * cellHeight);
+        blendLabel(sheet, labels.renderLabel(entries[i].label, LabelSize), left, Gap + int(i / Columns) * cellHeight);
         const int top = Gap + int(i / Columns) * cellHeight + LabelSize + 8;
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
