@@ -542,6 +542,9 @@ private Q_SLOTS:
             const Form1Probe p(w);
             QVERIFY(showActive(f));
             press(w, Qt::Key_K, Qt::ControlModifier);
+            // The ten-second tick would feed a tile whenever a slow machine
+            // reaches it, so the two games would draw apart: space feeds here.
+            p.Timer1()->stop();
             p.LiveStats()->trigger();
             QVERIFY(p.LiveStatsOn());
 
@@ -584,6 +587,7 @@ private Q_SLOTS:
         const Form1Probe p(w);
         QVERIFY(f.showAndWait());
         FormFixture::clickMenuBarItem(w, p.Katakana());
+        p.Timer1()->stop();
         FormFixture::clickMenuBarItem(w, p.LiveStats());
         for (qsizetype i = 0; i < moves.size(); ++i) {
             playByMouse(w, moves.at(i));
