@@ -144,6 +144,9 @@ private Q_SLOTS:
         FormFixture f;
         Form1 &w = *f.form;
         QVERIFY(f.showAndWait());
+        // With the readings on, the voice is made once the window is painted,
+        // ready before the first answer.
+        QTRY_VERIFY(aidsOf(w)->findChild<learn::ReadingVoice *>());
         w.FixedList_Click();
         FormFixture::clickMenuBarItem(w, w.Hiragana);
         aidsOf(w)->chartAction()->trigger();
@@ -161,8 +164,6 @@ private Q_SLOTS:
             watch.painted = {};
             QVERIFY(answerWithTheMouse(w, w.Hira[index], right));
             QTRY_VERIFY(watch.painted.contains(page->cellRect(index)));
-            // The voice is made for the first reading said, and no sooner.
-            QCOMPARE(bool(aidsOf(w)->findChild<learn::ReadingVoice *>()), right);
         }
         QCOMPARE(w.HiraRight[index], qint16(1));
         QCOMPARE(w.HiraWrong[index], qint16(1));
