@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 namespace learn {
 
@@ -54,6 +55,12 @@ bool LearningAids::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_game && event->type() == QEvent::Close && m_chart)
         m_chart->close();
+    if (watched == m_game && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // Opening the sound output would hold up the first frame; waiting
+        // for the first answer would hold up its reading instead.
+        QTimer::singleShot(0, this, &LearningAids::prepareVoice);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -83,9 +90,7 @@ void LearningAids::speak(bool hira, int index)
         m_speaker(hira, index);
         return;
     }
-    if (!m_voice)
-        m_voice = new ReadingVoice(this);
-    m_voice->speak(hira, index);
+    voice()->speak(hira, index);
 }
 
 void LearningAids::speakToggled(bool on)
@@ -93,6 +98,21 @@ void LearningAids::speakToggled(bool on)
     QSettings().setValue(SpeakKey, on);
     if (m_voice)
         m_voice->setEnabled(on);
+    if (on && m_painted)
+        prepareVoice();
+}
+
+void LearningAids::prepareVoice()
+{
+    if (m_speakAction->isChecked() && !m_speaker)
+        voice()->prepare();
+}
+
+ReadingVoice *LearningAids::voice()
+{
+    if (!m_voice)
+        m_voice = new ReadingVoice(this);
+    return m_voice;
 }
 
 } // namespace learn

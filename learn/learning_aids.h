@@ -17,8 +17,8 @@ class ReadingVoice;
 // The Learn menu and what it opens: the kana chart and the spoken readings.
 // They stand beside the game and only listen to it: they read its counters,
 // hear of each answer through answerCounted(), and never change a counter, a
-// pick or a random draw. The chart and the voice are made on first use, so
-// the game starts as fast without them.
+// pick or a random draw. The chart is made on first use, the voice once the
+// game's first frame is out, so the game starts as fast without them.
 class LearningAids : public QObject
 {
     Q_OBJECT
@@ -53,6 +53,8 @@ private:
     void openChart();
     void speak(bool hira, int index);
     void speakToggled(bool on);
+    void prepareVoice();
+    ReadingVoice *voice();
 
     QMainWindow *m_game;
     ChartCounters m_counters;
@@ -63,9 +65,10 @@ private:
     // A window of its own, so the game can be raised above it where they
     // overlap; it closes with the game.
     std::unique_ptr<KanaChart> m_chart;
-    // A child, made when the first reading is said.
+    // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;
+    bool m_painted = false;
 };
 
 } // namespace learn

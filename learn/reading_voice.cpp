@@ -50,14 +50,18 @@ void ReadingVoice::speak(bool hira, int index)
     if (clipPath.isEmpty() || !openOutput())
         return;
     const QByteArray sound = soundOf(clipPath);
-    if (sound.isEmpty())
+    if (!sound.isEmpty())
+        play(sound);
+}
+
+void ReadingVoice::prepare()
+{
+    if (!m_enabled || m_silent || m_output || !openOutput())
         return;
-    stop();
-    m_sound.setData(sound);
-    m_sound.open(QIODevice::ReadOnly);
-    m_output->start(&m_sound);
-    if (m_output->error() != QAudio::NoError)
-        fallSilent(QStringLiteral("the sound output did not start"));
+    // The first stream of the run takes several times as long to open as
+    // the later ones. One with nothing to play pays for that now; it closes
+    // itself as soon as it has gone idle.
+    play(QByteArray());
 }
 
 void ReadingVoice::setEnabled(bool enabled)
@@ -97,6 +101,16 @@ bool ReadingVoice::openOutput()
         }
     });
     return true;
+}
+
+void ReadingVoice::play(const QByteArray &sound)
+{
+    stop();
+    m_sound.setData(sound);
+    m_sound.open(QIODevice::ReadOnly);
+    m_output->start(&m_sound);
+    if (m_output->error() != QAudio::NoError)
+        fallSilent(QStringLiteral("the sound output did not start"));
 }
 
 QByteArray ReadingVoice::soundOf(const QString &clipPath)

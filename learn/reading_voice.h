@@ -12,7 +12,7 @@ class QAudioSink;
 namespace learn {
 
 // Says a tile's reading aloud from the clips embedded under /kana/sounds/.
-// Nothing is loaded until the first reading is asked for; each clip is then
+// The sound output opens on prepare() or on the first reading; each clip is
 // loaded once, on its first use, and kept. A sound cuts off the one still
 // playing, and the caller never waits for either. Without a sound output, or
 // once the audio system has failed, the voice stays silent for the rest of the
@@ -32,6 +32,9 @@ public:
 
     // Tile index runs from 1 to the set's size; any other index is ignored.
     void speak(bool hira, int index);
+    // Opens the sound output ahead of the first reading, which would
+    // otherwise wait some tens of milliseconds for it. Nothing is heard.
+    void prepare();
 
     // A disabled voice stops the sound it is playing and ignores speak().
     void setEnabled(bool enabled);
@@ -39,13 +42,14 @@ public:
 
 private:
     bool openOutput();
+    void play(const QByteArray &sound);
     QByteArray soundOf(const QString &clipPath);
     void stop();
     void fallSilent(const QString &reason);
 
     bool m_enabled = true;
     bool m_silent = false;
-    // Owned as a child; made by the first speak().
+    // Owned as a child; made by prepare() or the first speak().
     QAudioSink *m_output = nullptr;
     // What the output is reading from: the sound being played.
     QBuffer m_sound;

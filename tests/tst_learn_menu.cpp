@@ -148,6 +148,9 @@ private Q_SLOTS:
         Form1 &w = *f.form;
         const Form1Probe p(w);
         QVERIFY(f.showAndWait());
+        // With the readings on, the voice is made once the window is painted,
+        // ready before the first answer.
+        QTRY_VERIFY(aidsOf(w)->findChild<learn::ReadingVoice *>());
         w.FixedList_Click();
         FormFixture::clickMenuBarItem(w, p.Hiragana());
         aidsOf(w)->chartAction()->trigger();
@@ -165,8 +168,6 @@ private Q_SLOTS:
             watch.painted = {};
             QVERIFY(answerWithTheMouse(w, p.Hira()[index], right));
             QTRY_VERIFY(watch.painted.contains(page->cellRect(index)));
-            // The voice is made for the first reading said, and no sooner.
-            QCOMPARE(bool(aidsOf(w)->findChild<learn::ReadingVoice *>()), right);
         }
         QCOMPARE(p.HiraRight()[index], qint16(1));
         QCOMPARE(p.HiraWrong()[index], qint16(1));

@@ -8,8 +8,9 @@
 #              sound in its clip; the same tile again and another tile too.
 #   cut_off:   a new reading stops the one still playing.
 #   disabled:  a disabled voice stays silent and stops what it was playing.
-#   no_server: with no sound server at all, speak() returns at once, nothing
-#              breaks and at most one line goes to stderr.
+#   prepared:  a prepared voice is silent until it speaks, then heard whole.
+#   no_server: with no sound server at all, prepare() and speak() return at
+#              once, nothing breaks and at most one line goes to stderr.
 set -euo pipefail
 
 if (($# != 7)); then
@@ -128,8 +129,13 @@ no_server)
     # A server address where nothing listens.
     export PULSE_SERVER="unix:$scratch/no-server"
     start_driver
+    say prepare
     say speak hira 47 kata 53
     say speak hira 1
+    reply=$(wait_lines "$scratch/driver.out" prepared 1)
+    read -r _ before after <<<"$reply"
+    echo "prepare() returned after $(ms "after - before") ms"
+    ((after - before < 1000000000)) || fail "prepare() took $(ms "after - before") ms"
     reply=$(wait_lines "$scratch/driver.out" spoke 2)
     read -r _ before after <<<"$reply"
     echo "the last speak() returned after $(ms "after - before") ms"
@@ -191,6 +197,33 @@ disabled)
     expect_length "$heard_ms" "$sound_ms"
     finish_driver
     echo "PASS: disabled"
+    ;;
+prepared)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard"
+    start_driver
+    say prepare
+    reply=$(wait_lines "$scratch/driver.out" prepared 1)
+    read -r _ before after <<<"$reply"
+    echo "prepare() returned after $(ms "after - before") ms"
+    # As in the disabled case: longer than a sound would take to come.
+    sleep 0.6
+    ! grep -q '^onset ' "$scratch/heard" || fail "the prepared voice was heard before it spoke"
+    clip_sound hira 47
+    speak_and_hear hira 47
+    expect_length "$heard_ms" "$sound_ms"
+    finish_driver
+    # A reading right after prepare() is heard whole too: the output
+    # prepared, then going idle and closing, must not cut it off.
+    rm "$scratch/commands"
+    spoken=0 clips=0
+    start_driver
+    clip_sound kata 53
+    say prepare
+    speak_and_hear kata 53
+    expect_length "$heard_ms" "$sound_ms"
+    finish_driver
+    echo "PASS: prepared"
     ;;
 *)
     fail "unknown case '$case_name'"

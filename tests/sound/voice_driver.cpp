@@ -4,6 +4,8 @@
 //                                    the monotonic clock in nanoseconds just
 //                                    before the first call and after the last;
 //   enable, disable                  switches the voice on or off;
+//   prepare                          prepares the voice and prints
+//                                    "prepared BEFORE AFTER" likewise;
 //   clip SET INDEX FILE              writes the samples of the tile's clip
 //                                    to FILE, raw, and prints "clip MS", its
 //                                    length in milliseconds.
@@ -63,6 +65,11 @@ void run(learn::ReadingVoice &voice, const QString &line)
             voice.speak(tile.hira, tile.index);
         const long long after = nowNs();
         reply("spoke " + QByteArray::number(before) + ' ' + QByteArray::number(after));
+    } else if (command == QLatin1String("prepare")) {
+        const long long before = nowNs();
+        voice.prepare();
+        const long long after = nowNs();
+        reply("prepared " + QByteArray::number(before) + ' ' + QByteArray::number(after));
     } else if (command == QLatin1String("enable") || command == QLatin1String("disable")) {
         voice.setEnabled(command == QLatin1String("enable"));
     } else if (command == QLatin1String("clip") && words.size() == 4) {
