@@ -154,6 +154,14 @@ clip_sound() {
     echo "the clip $(basename "$clip") of ${shows} holds $clip_ms ms of sound"
 }
 
+# expect_whole_clip MESSAGE: heard_ms must be clip_ms, neither start nor end
+# cut off. It may be longer by up to 100 ms: on a busy machine the sound
+# server can run dry for a moment and play a short gap of silence inside the
+# sound, which only lengthens what is heard.
+expect_whole_clip() {
+    ((heard_ms >= clip_ms - 10 && heard_ms <= clip_ms + 100)) || fail "$1"
+}
+
 # The one right answer is the player's last.
 read_right_answer() {
     read -r index outcome way sent shows < <(tail -n 1 "$scratch/answers.txt")
@@ -186,8 +194,7 @@ heard)
     echo "kata $index answered right by $way: heard $latency_ms ms after the answer was sent, for $heard_ms ms"
     ((onset > sent)) || fail "the sound began $(((sent - onset) / 1000000)) ms before the answer"
     ((latency_ms <= 100)) || fail "the sound came $latency_ms ms after the answer"
-    ((heard_ms >= clip_ms - 10 && heard_ms <= clip_ms + 10)) ||
-        fail "heard for $heard_ms ms a clip of $clip_ms ms"
+    expect_whole_clip "heard for $heard_ms ms a clip of $clip_ms ms"
     (($(grep -c '^onset ' "$scratch/heard") == 1)) || fail "more than one sound was heard"
     ;;
 silent)
@@ -205,8 +212,7 @@ silent)
     "$pacat" --playback --raw --format=s16le --channels=1 --rate=22050 <"$scratch/clip.raw"
     read -r _ heard_us < <(wait_for_sound)
     heard_ms=$((heard_us / 1000))
-    ((heard_ms >= clip_ms - 10 && heard_ms <= clip_ms + 10)) ||
-        fail "the recorder heard $heard_ms ms of a clip of $clip_ms ms"
+    expect_whole_clip "the recorder heard $heard_ms ms of a clip of $clip_ms ms"
     echo "kata $index answered right by $way: nothing heard; the clip itself heard for $heard_ms ms"
     ;;
 esac

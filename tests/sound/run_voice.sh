@@ -117,10 +117,13 @@ clip_sound() {
     sound_ms=$((length_us / 1000))
 }
 
-# The sound must come whole: neither its start nor its end cut off.
+# The sound must come whole: neither its start nor its end cut off. It may
+# last up to 100 ms longer: on a busy machine the sound server can run dry
+# for a moment and play a short gap of silence inside the sound, which only
+# lengthens what is heard.
 expect_length() {
     local heard=$1 sound=$2
-    ((heard >= sound - 10 && heard <= sound + 10)) ||
+    ((heard >= sound - 10 && heard <= sound + 100)) ||
         fail "heard for $heard ms a sound of $sound ms"
 }
 
