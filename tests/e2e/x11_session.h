@@ -49,8 +49,9 @@ public:
     // times in a row; clickWindow takes a point of the whole window.
     void click(QPoint clientPoint, int clicks = 1);
     void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
-    // Presses and releases a key: printable Latin-1 keys and a few others.
-    void pressKey(Qt::Key key);
+    // Presses and releases a key: printable Latin-1 keys and a few others,
+    // with Shift or Control held down around it when asked.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // When the latest click or key was handed to the X server: the moment
     // the last event of it had been written to the connection.
     std::chrono::steady_clock::time_point inputSent() const { return m_inputSent; }

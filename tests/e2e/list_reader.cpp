@@ -1,0 +1,110 @@
+#include "list_reader.h"
+
+#include "screen_reader.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace e2e {
+
+namespace {
+
+// Letters are white on the list's dark colour, whichever of the three it is.
+bool bright(QRgb colour)
+{
+    return qGray(colour) > 160;
+}
+
+// Inside the list's border, which is drawn in the list's colours too.
+constexpr int Border = 3;
+
+} // namespace
+
+Ink Ink::of(const QImage &image, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (bright(rgb(image, x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    Ink ink;
+    if (box.isEmpty())
+        return ink;
+    ink.width = box.width();
+    ink.height = box.height();
+    ink.on.resize(size_t(ink.width) * size_t(ink.height));
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < ink.width; ++x)
+            ink.on[size_t(y) * size_t(ink.width) + size_t(x)] = bright(rgb(image, box.x() + x, box.y() + y));
+    }
+    return ink;
+}
+
+double mismatch(const Ink &a, const Ink &b)
+{
+    if (a.empty() || b.empty() || std::abs(a.width - b.width) > 2 || std::abs(a.height - b.height) > 2)
+        return 1.0;
+    const int width = std::max(a.width, b.width), height = std::max(a.height, b.height);
+    const auto at = [](const Ink &ink, int x, int y) {
+        return x < ink.width && y < ink.height && ink.on[size_t(y) * size_t(ink.width) + size_t(x)];
+    };
+    int either = 0, differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inA = at(a, x, y), inB = at(b, x, y);
+            either += inA || inB;
+            differ += inA != inB;
+        }
+    }
+    return either == 0 ? 1.0 : double(differ) / double(either);
+}
+
+Ink ListReader::drawn(const QString &reading) const
+{
+    // The font the game asks for; whatever the system gives for it, it gives
+    // the player too.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPointSizeF(48);
+    QImage canvas(ListWidth * 3, ListHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(canvas.rect(), Qt::AlignCenter, reading);
+    painter.end();
+    return Ink::of(canvas, canvas.rect());
+}
+
+int ListReader::rowShowing(const QImage &client, const QRect &list, const QString &reading,
+                           std::vector<double> *scores) const
+{
+    const Ink wanted = drawn(reading);
+    const QRect inside = list.adjusted(Border, Border, -Border, -Border);
+    const int rowHeight = inside.height() / ListRows;
+    int best = -1;
+    double bestScore = 1.0, secondScore = 1.0;
+    for (int row = 0; row < ListRows; ++row) {
+        const QRect rowRect(inside.left(), inside.top() + row * rowHeight, inside.width(), rowHeight);
+        const double score =
+            client.rect().contains(rowRect) ? mismatch(Ink::of(client, rowRect), wanted) : 1.0;
+        if (scores != nullptr)
+            scores->push_back(score);
+        if (score < bestScore) {
+            secondScore = bestScore;
+            bestScore = score;
+            best = row;
+        } else {
+            secondScore = std::min(secondScore, score);
+        }
+    }
+    // Clearly the reading, and clearly no other row.
+    return bestScore < 0.2 && secondScore > 2 * bestScore ? best : -1;
+}
+
+} // namespace e2e

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+// Reading the list of readings on the screen: which of its rows shows a given
+// reading. The player draws the reading itself in the list's font and compares
+// the shapes of the letters, so it needs no knowledge of where the game keeps
+// its words, only what a person would see.
+namespace e2e {
+
+// The bright pixels of a picture of text, cut to the box that holds them.
+struct Ink
+{
+    int width = 0;
+    int height = 0;
+    std::vector<char> on;
+
+    bool empty() const { return width == 0; }
+    static Ink of(const QImage &image, const QRect &area);
+};
+
+class ListReader
+{
+public:
+    // The row of `list` that shows `reading`, or -1 when no row is wholly on
+    // the screen and clearly showing it. `scores` gets each row's mismatch
+    // (0 the same letters, 1 nothing alike) for the log.
+    int rowShowing(const QImage &client, const QRect &list, const QString &reading,
+                   std::vector<double> *scores = nullptr) const;
+
+private:
+    Ink drawn(const QString &reading) const;
+};
+
+// How unlike two pictures of text are: the share of their pixels that differ
+// once both are aligned on their top left corners; 1 when their sizes differ
+// by more than rounding.
+double mismatch(const Ink &a, const Ink &b);
+
+} // namespace e2e
