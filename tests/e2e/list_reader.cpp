@@ -23,7 +23,7 @@ constexpr int Border = 3;
 
 } // namespace
 
-Ink Ink::of(const QImage &image, const QRect &area)
+Ink Ink::of(const QImage &image, const QRect &area, QRect *found)
 {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -32,6 +32,8 @@ Ink Ink::of(const QImage &image, const QRect &area)
                 box |= QRect(x, y, 1, 1);
         }
     }
+    if (found != nullptr)
+        *found = box;
     Ink ink;
     if (box.isEmpty())
         return ink;
@@ -43,6 +45,30 @@ Ink Ink::of(const QImage &image, const QRect &area)
             ink.on[size_t(y) * size_t(ink.width) + size_t(x)] = bright(rgb(image, box.x() + x, box.y() + y));
     }
     return ink;
+}
+
+Ink Ink::leftPart(int columns) const
+{
+    Ink part;
+    part.width = std::min(columns, width);
+    int top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            if (on[size_t(y) * size_t(width) + size_t(x)]) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (bottom < 0)
+        return Ink();
+    part.height = bottom - top + 1;
+    part.on.resize(size_t(part.width) * size_t(part.height));
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x)
+            part.on[size_t(y) * size_t(part.width) + size_t(x)] = on[size_t(y + top) * size_t(width) + size_t(x)];
+    }
+    return part;
 }
 
 double mismatch(const Ink &a, const Ink &b)
@@ -91,8 +117,19 @@ int ListReader::rowShowing(const QImage &client, const QRect &list, const QStrin
     double bestScore = 1.0, secondScore = 1.0;
     for (int row = 0; row < ListRows; ++row) {
         const QRect rowRect(inside.left(), inside.top() + row * rowHeight, inside.width(), rowHeight);
-        const double score =
-            client.rect().contains(rowRect) ? mismatch(Ink::of(client, rowRect), wanted) : 1.0;
+        const QRect seen = rowRect.intersected(client.rect());
+        double score = 1.0;
+        if (seen.left() == rowRect.left() && seen.top() == rowRect.top() && seen.bottom() == rowRect.bottom()) {
+            QRect box;
+            const Ink shown = Ink::of(client, seen, &box);
+            // Ink that runs into the window's edge goes on beyond it: the
+            // part shown is compared when it is long enough to tell words apart.
+            const bool cut = seen.right() < rowRect.right() && box.right() >= seen.right() - 1;
+            if (!cut)
+                score = mismatch(shown, wanted);
+            else if (3 * shown.width >= 2 * wanted.width)
+                score = mismatch(shown, wanted.leftPart(shown.width));
+        }
         if (scores != nullptr)
             scores->push_back(score);
         if (score < bestScore) {

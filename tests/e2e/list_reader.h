@@ -20,14 +20,18 @@ struct Ink
     std::vector<char> on;
 
     bool empty() const { return width == 0; }
-    static Ink of(const QImage &image, const QRect &area);
+    // The ink's first `columns` columns, cut again to the box that holds them.
+    Ink leftPart(int columns) const;
+    // Where the ink was found in `area`, when there was any.
+    static Ink of(const QImage &image, const QRect &area, QRect *box = nullptr);
 };
 
 class ListReader
 {
 public:
-    // The row of `list` that shows `reading`, or -1 when no row is wholly on
-    // the screen and clearly showing it. `scores` gets each row's mismatch
+    // The row of `list` that shows `reading`, or -1 when no row clearly shows
+    // it. A row must show its whole height; when the window cuts off its
+    // right end, what is left of the reading is compared. `scores` gets each row's mismatch
     // (0 the same letters, 1 nothing alike) for the log.
     int rowShowing(const QImage &client, const QRect &list, const QString &reading,
                    std::vector<double> *scores = nullptr) const;

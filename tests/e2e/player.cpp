@@ -486,41 +486,41 @@ private:
     // known by its picture, a tile the window cuts off by the list it opens,
     // once the statistics file has told which tile that was. When the tile
     // is known and its list is on the screen, the row that shows its
-    // reading is answered, but every tenth time a wrong one on purpose;
+    // reading is answered, but every twelfth time a wrong one on purpose;
     // otherwise a row at random.
     void answerByKeysOnly(int attempt)
     {
-        // The board as the latest answer left it.
-        QImage screen = m_board.isNull() ? m_x.grabSteady() : m_board;
-        if (share(screen, screen.rect(), White) == 0.0) {
-            m_x.pressKey(Qt::Key_Space);
-            ++m_spaces;
-            m_x.waitIdle();
-            screen = m_x.grabSteady();
-            if (share(screen, screen.rect(), White) == 0.0)
-                throw Failure(formatted("the board is bare and the space bar brought no tile, with %zu of %d tiles "
-                                        "answered right",
-                                        m_rightTiles.size(), kana::KataCount));
+        // The board as the latest answer left it; when it is bare, two new
+        // tiles, picked and opened as soon as they have come.
+        const bool bare = m_board.isNull() || share(m_board, m_board.rect(), White) == 0.0;
+        if (bare) {
+            for (int press = 0; press < 2; ++press)
+                m_x.pressKey(Qt::Key_Space);
+            m_spaces += 2;
         }
         const bool backwards = attempt % 3 == 0;
         m_x.pressKey(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
         m_x.pressKey(Qt::Key_Return);
         m_x.waitIdle();
-        screen = m_x.grabSteady();
+        QImage screen = m_x.grabSteady();
 
         QRect box;
         const int framePixels = colourBox(screen, m_frameColour, &box);
         if (framePixels < 200) {
             save(screen, QStringLiteral("no-list.png"));
-            throw Failure(formatted("no %s frame and list after %s and Enter (no-list.png)", colourName(m_frameColour),
-                                    backwards ? "Shift+Tab" : "Tab"));
+            throw Failure(formatted("no %s frame and list after %s%s and Enter, with %zu of %d tiles answered right "
+                                    "(no-list.png)",
+                                    colourName(m_frameColour), bare ? "the space bar, " : "",
+                                    backwards ? "Shift+Tab" : "Tab", m_rightTiles.size(), kana::KataCount));
         }
         // The list hangs from the frame's top right corner and is taller than
-        // any frame: its right edge and its top or bottom edge are those of the box.
+        // any frame: its right edge and its top or bottom edge are those of
+        // the box, less the list's last column and row, which are its
+        // border's, in another shade.
         QRect list;
-        if (box.right() < ClientWidth - 1 && (box.top() > 0 || box.bottom() < ClientHeight - 1)) {
-            const int top = box.top() > 0 ? box.top() : box.bottom() - ListHeight + 1;
-            list = QRect(box.right() - ListWidth + 1, top, ListWidth, ListHeight);
+        if (box.right() < ClientWidth - 2 && (box.top() > 0 || box.bottom() < ClientHeight - 2)) {
+            const int top = box.top() > 0 ? box.top() : box.bottom() - ListHeight + 2;
+            list = QRect(box.right() - ListWidth + 2, top, ListWidth, ListHeight);
         }
         std::optional<Tile> seenTile;
         for (const Tile &tile : wholeTiles(screen, m_pictures)) {
@@ -529,7 +529,14 @@ private:
         }
         const bool seen = seenTile.has_value();
         int index = seen ? seenTile->index : 0;
-        if (!seen && !list.isNull() && m_knownLists.count(rectKey(list)))
+        if (seen)
+            list = listRect(*seenTile);
+        // A tile cut off by the window is picked out by the part that shows:
+        // its top right corner is where the list hangs from.
+        if (!seen && !list.isNull())
+            index = m_pictures.identifyCut(screen, list.topLeft() + QPoint(-FrameWidth - 1, FrameWidth));
+        const bool cutSeen = index != 0;
+        if (!seen && !cutSeen && !list.isNull() && m_knownLists.count(rectKey(list)))
             index = m_knownLists.at(rectKey(list));
 
         int row = -1;
@@ -543,14 +550,14 @@ private:
         bool onPurpose = false;
         if (read) {
             ++m_readAnswers;
-            onPurpose = m_readAnswers % 10 == 5;
+            onPurpose = m_readAnswers % 12 == 5;
             if (onPurpose)
                 row = (row + 1 + int(m_random() % 2)) % ListRows;
         } else {
             row = int(m_random() % ListRows);
         }
         say(formatted("attempt %d: %s, kata %d %s, list %s%s; row %d%s", attempt, backwards ? "Shift+Tab" : "Tab",
-                      index, seen ? "seen" : index ? "known by its list" : "unknown",
+                      index, seen ? "seen" : cutSeen ? "seen cut off" : index ? "known by its list" : "unknown",
                       list.isNull() ? "off the screen" : "scores", scoreText.c_str(), row + 1,
                       onPurpose ? " (wrong on purpose)" : read ? " (read)" : " (at random)"));
 
@@ -563,6 +570,7 @@ private:
             m_x.pressKey(Qt::Key_Return);
         }
         const Clock::time_point sent = m_x.inputSent();
+        const QImage opened = screen;
         m_x.waitIdle();
         screen = m_x.grabSteady();
         m_board = screen;
@@ -578,18 +586,23 @@ private:
                                     red, others));
         }
         const bool right = red <= 50;
-        if (seen && m_pictures.shows(screen, *seenTile) == right) {
+        // A wrong answer's tile stays, but a new tile may have come down on it.
+        if (seen && right && m_pictures.shows(screen, *seenTile)) {
             save(screen, QStringLiteral("unclear-answer.png"));
-            throw Failure(formatted("kata %d was answered %s, yet it %s (unclear-answer.png)", index,
-                                    right ? "right" : "wrong", right ? "still shows" : "is gone"));
+            throw Failure(formatted("kata %d was answered right, yet it still shows (unclear-answer.png)", index));
         }
         const auto [savedIndex, savedRight] = savedAnswer(sent);
         if (savedRight != right || (index != 0 && savedIndex != index))
             throw Failure(formatted("the screen showed kata %d answered %s, the statistics file counts kata %d %s",
                                     index, right ? "right" : "wrong", savedIndex, savedRight ? "right" : "wrong"));
-        if (read && right == onPurpose)
-            throw Failure(formatted("the row read as kata %d's reading was %s", index, right ? "wrong" : "right"));
-        if (!list.isNull())
+        if (read && right == onPurpose) {
+            save(opened, QStringLiteral("misread-list.png"));
+            save(screen, QStringLiteral("misread-answer.png"));
+            throw Failure(formatted("kata %d was answered %s by the row read as %s its reading (misread-list.png, "
+                                    "misread-answer.png)",
+                                    index, right ? "right" : "wrong", onPurpose ? "not" : "showing"));
+        }
+        if (!list.isNull() && !seen && !cutSeen)
             m_knownLists[rectKey(list)] = savedIndex;
         ++(right ? m_rights : m_wrongs);
         m_frameColour = right ? FrameGreen : FrameRed;
