@@ -90,8 +90,11 @@ double mismatch(const Ink &a, const Ink &b)
     return either == 0 ? 1.0 : double(differ) / double(either);
 }
 
-Ink ListReader::drawn(const QString &reading) const
+const Ink &ListReader::drawn(const QString &reading) const
 {
+    const auto known = m_drawn.find(reading);
+    if (known != m_drawn.end())
+        return known->second;
     // The font the game asks for; whatever the system gives for it, it gives
     // the player too.
     QFont font(QStringLiteral("Tahoma"));
@@ -104,13 +107,13 @@ Ink ListReader::drawn(const QString &reading) const
     painter.setPen(Qt::white);
     painter.drawText(canvas.rect(), Qt::AlignCenter, reading);
     painter.end();
-    return Ink::of(canvas, canvas.rect());
+    return m_drawn[reading] = Ink::of(canvas, canvas.rect());
 }
 
 int ListReader::rowShowing(const QImage &client, const QRect &list, const QString &reading,
                            std::vector<double> *scores) const
 {
-    const Ink wanted = drawn(reading);
+    const Ink &wanted = drawn(reading);
     const QRect inside = list.adjusted(Border, Border, -Border, -Border);
     const int rowHeight = inside.height() / ListRows;
     int best = -1;

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 // Reading the list of readings on the screen: which of its rows shows a given
@@ -37,7 +38,9 @@ public:
                    std::vector<double> *scores = nullptr) const;
 
 private:
-    Ink drawn(const QString &reading) const;
+    // Drawn once for each reading.
+    const Ink &drawn(const QString &reading) const;
+    mutable std::map<QString, Ink> m_drawn;
 };
 
 // How unlike two pictures of text are: the share of their pixels that differ

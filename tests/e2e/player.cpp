@@ -21,9 +21,9 @@
 // Ctrl+K and plays it to its end, feeding a tile by the space bar whenever the
 // board is bare, picking by Tab and Shift+Tab and answering every tile by keys.
 // It reads the list of readings to answer mostly right, until each katakana
-// has been answered right once; the board must then be bare. Tiles the window
-// cuts off cannot be told by their picture; the statistics file tells which
-// one was answered.
+// has been answered right once; the board must then be bare. A tile the window
+// cuts off is told by the part of its picture that shows; the statistics file
+// tells which tile each answer went to, and it must be the one seen.
 //
 // With --saved, FILE is the katakana statistics file the game saves to: after
 // each answer the player waits for it to hold the counts it last held plus
@@ -198,8 +198,8 @@ public:
         const auto start = Clock::now();
         for (int attempt = 1; int(m_rightTiles.size()) < kana::KataCount; ++attempt) {
             if (attempt > 6 * kana::KataCount)
-                throw Failure(formatted("after %d answers only %zu tiles were answered right", attempt - 1,
-                                        m_rightTiles.size()));
+                throw Failure(
+                    formatted("after %d answers only %zu tiles were answered right", attempt - 1, m_rightTiles.size()));
             answerByKeysOnly(attempt);
         }
         say(formatted("all %d tiles answered right in %.1f s: %d right and %d wrong answers, %d read from the list, "
@@ -482,12 +482,12 @@ private:
 
     // One answer in a game played by keys alone. Tab (or, every third
     // time, Shift+Tab) picks a tile and Enter opens its readings; the frame
-    // and the list then stand in the latest answer's colour. A whole tile is
-    // known by its picture, a tile the window cuts off by the list it opens,
-    // once the statistics file has told which tile that was. When the tile
-    // is known and its list is on the screen, the row that shows its
-    // reading is answered, but every twelfth time a wrong one on purpose;
-    // otherwise a row at random.
+    // and the list then stand in the latest answer's colour. A tile is known
+    // by its picture, or by the part of it that the window shows, or failing
+    // that by the place of the list it opens, once the statistics file has
+    // told which tile that was. When the tile is known and its list is on
+    // the screen, the row that shows its reading is answered, but every
+    // twelfth time a wrong one on purpose; otherwise a row at random.
     void answerByKeysOnly(int attempt)
     {
         // The board as the latest answer left it; when it is bare, two new
@@ -557,9 +557,15 @@ private:
             row = int(m_random() % ListRows);
         }
         say(formatted("attempt %d: %s, kata %d %s, list %s%s; row %d%s", attempt, backwards ? "Shift+Tab" : "Tab",
-                      index, seen ? "seen" : cutSeen ? "seen cut off" : index ? "known by its list" : "unknown",
+                      index,
+                      seen      ? "seen"
+                      : cutSeen ? "seen cut off"
+                      : index   ? "known by its list"
+                                : "unknown",
                       list.isNull() ? "off the screen" : "scores", scoreText.c_str(), row + 1,
-                      onPurpose ? " (wrong on purpose)" : read ? " (read)" : " (at random)"));
+                      onPurpose ? " (wrong on purpose)"
+                      : read    ? " (read)"
+                                : " (at random)"));
 
         const bool byDigit = m_answers.size() % 2 == 0;
         if (byDigit) {
@@ -662,8 +668,8 @@ private:
                 return {index, right};
             }
             if (secondsSince(sent) > SaveWaitSeconds)
-                throw Failure(formatted("%.0f s after an answer %s does not count it", SaveWaitSeconds,
-                                        qPrintable(m_savedPath)));
+                throw Failure(
+                    formatted("%.0f s after an answer %s does not count it", SaveWaitSeconds, qPrintable(m_savedPath)));
             pause(0.01);
         }
     }
@@ -809,10 +815,13 @@ int main(int argc, char **argv)
         if (!saved.isEmpty())
             player.watchSaves(saved);
         player.startKatakana(keysOnly);
-        if (keysOnly)
+        if (keysOnly) {
             player.playToTheEndByKeys();
-        else
+            if (session.clicksSent() != 0)
+                throw Failure("the mouse was used in a game by keys alone");
+        } else {
             player.answerUntilBothKinds(rights, wrongs, 40);
+        }
         player.writeAnswers(answers);
         if (end == QLatin1String("leave")) {
             say("leaving the game running");

@@ -111,7 +111,10 @@ killed) play=(--rights 2 --wrongs 1 --end leave) ;;
 *) play=(--rights 1 --wrongs 0 --end leave) ;;
 esac
 # A whole game takes longer than a few answers.
-if [[ $case_name == keys ]]; then game_limit_s=600 player_limit_s=590; else game_limit_s=210 player_limit_s=200; fi
+game_limit_s=210 player_limit_s=200
+if [[ $case_name == keys ]]; then
+    game_limit_s=600 player_limit_s=590
+fi
 start_game "$scratch" "$program" "$game_limit_s"
 started=$SECONDS
 player_status=0

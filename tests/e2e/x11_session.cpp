@@ -158,6 +158,7 @@ QImage X11Session::grabSteady()
 void X11Session::click(QPoint clientPoint, int clicks)
 {
     Display *display = m_x->display();
+    ++m_clicksSent;
     const QPoint p = m_outer.topLeft() + m_client.topLeft() + clientPoint;
     XTestFakeMotionEvent(display, DefaultScreen(display), p.x(), p.y(), CurrentTime);
     for (int i = 0; i < clicks; ++i) {

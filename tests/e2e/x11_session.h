@@ -49,6 +49,8 @@ public:
     // times in a row; clickWindow takes a point of the whole window.
     void click(QPoint clientPoint, int clicks = 1);
     void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
+    // How many times the pointer has been moved and clicked.
+    int clicksSent() const { return m_clicksSent; }
     // Presses and releases a key: printable Latin-1 keys and a few others,
     // with Shift or Control held down around it when asked.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -69,6 +71,7 @@ private:
     QRect m_outer;
     QRect m_client;
     std::chrono::steady_clock::time_point m_inputSent;
+    int m_clicksSent = 0;
 };
 
 } // namespace e2e
