@@ -113,38 +113,39 @@ const Ink &ListReader::drawn(const QString &reading) const
 int ListReader::rowShowing(const QImage &client, const QRect &list, const QString &reading,
                            std::vector<double> *scores) const
 {
-    const Ink &wanted = drawn(reading);
     const QRect inside = list.adjusted(Border, Border, -Border, -Border);
     const int rowHeight = inside.height() / ListRows;
-    int best = -1;
-    double bestScore = 1.0, secondScore = 1.0;
+    int found = -1;
     for (int row = 0; row < ListRows; ++row) {
         const QRect rowRect(inside.left(), inside.top() + row * rowHeight, inside.width(), rowHeight);
         const QRect seen = rowRect.intersected(client.rect());
-        double score = 1.0;
+        double wantedScore = 1.0, otherScore = 1.0;
         if (seen.left() == rowRect.left() && seen.top() == rowRect.top() && seen.bottom() == rowRect.bottom()) {
             QRect box;
             const Ink shown = Ink::of(client, seen, &box);
             // Ink that runs into the window's edge goes on beyond it: the
             // part shown is compared when it is long enough to tell words apart.
             const bool cut = seen.right() < rowRect.right() && box.right() >= seen.right() - 1;
-            if (!cut)
-                score = mismatch(shown, wanted);
-            else if (3 * shown.width >= 2 * wanted.width)
-                score = mismatch(shown, wanted.leftPart(shown.width));
+            for (const QString &candidate : m_readings) {
+                const Ink &whole = drawn(candidate);
+                double score = 1.0;
+                if (!cut)
+                    score = mismatch(shown, whole);
+                else if (3 * shown.width >= 2 * whole.width)
+                    score = mismatch(shown, whole.leftPart(shown.width));
+                double &kept = candidate == reading ? wantedScore : otherScore;
+                kept = std::min(kept, score);
+            }
         }
         if (scores != nullptr)
-            scores->push_back(score);
-        if (score < bestScore) {
-            secondScore = bestScore;
-            bestScore = score;
-            best = row;
-        } else {
-            secondScore = std::min(secondScore, score);
+            scores->push_back(wantedScore);
+        if (wantedScore < 0.2 && otherScore > wantedScore + 0.03) {
+            if (found >= 0)
+                return -1;
+            found = row;
         }
     }
-    // Clearly the reading, and clearly no other row.
-    return bestScore < 0.2 && secondScore > 2 * bestScore ? best : -1;
+    return found;
 }
 
 } // namespace e2e

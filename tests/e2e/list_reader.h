@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -30,9 +31,16 @@ struct Ink
 class ListReader
 {
 public:
+    // `readings`: every reading a list may show.
+    explicit ListReader(const QStringList &readings)
+        : m_readings(readings)
+    {
+    }
+
     // The row of `list` that shows `reading`, or -1 when no row clearly shows
-    // it. A row must show its whole height; when the window cuts off its
-    // right end, what is left of the reading is compared. `scores` gets each row's mismatch
+    // it: a row is read as the reading it is most like, by a margin over
+    // every other, as similar words differ in a few pixels only. A row must show its whole height; when the window
+    // cuts off its right end, what is left of each reading is compared. `scores` gets each row's mismatch
     // (0 the same letters, 1 nothing alike) for the log.
     int rowShowing(const QImage &client, const QRect &list, const QString &reading,
                    std::vector<double> *scores = nullptr) const;
@@ -40,6 +48,7 @@ public:
 private:
     // Drawn once for each reading.
     const Ink &drawn(const QString &reading) const;
+    QStringList m_readings;
     mutable std::map<QString, Ink> m_drawn;
 };
 

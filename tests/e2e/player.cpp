@@ -103,6 +103,7 @@ public:
         , m_pictures(pictures)
         , m_shots(shots)
         , m_random(seed)
+        , m_reader(allReadings())
     {
     }
 
@@ -251,6 +252,14 @@ public:
     }
 
 private:
+    static QStringList allReadings()
+    {
+        QStringList readings;
+        for (int index = 1; index <= kana::KataCount; ++index)
+            readings << QString::fromUtf8(kana::KataTiles.at(index).reading);
+        return readings;
+    }
+
     struct Answer
     {
         int index;
