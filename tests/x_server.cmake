@@ -2,7 +2,8 @@
 # manager would close it, or stopped by SIGTERM, and must leave its statistics
 # files behind; and a whole katakana game is played with mouse and keyboard
 # events, as a person would, after which the files must hold exactly the
-# answers given, also when the game is killed; and a right answer is heard.
+# answers given, also when the game is killed; a whole game is played to its
+# end by keys alone; and a right answer is heard.
 # Needs Xvfb and the Xlib and XTest headers, which ./check installs.
 find_package(X11)
 find_program(TIRASOL_XVFB Xvfb)
@@ -43,8 +44,9 @@ add_executable(e2e_player ${TIRASOL_E2E_SOURCES})
 target_include_directories(e2e_player PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(e2e_player PRIVATE tirasol_core tirasol_x11_support Qt6::Gui X11::Xtst)
 
-# closed: the window closed after the game; killed: SIGKILL after the answers.
-foreach(game_case closed killed)
+# closed: the window closed after the game; killed: SIGKILL after the answers;
+# keys: a whole game to its end by keys alone, then the window closed.
+foreach(game_case closed killed keys)
   set(name e2e_katakana_${game_case})
   add_test(NAME ${name}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_game.sh ${game_case}
@@ -52,6 +54,7 @@ foreach(game_case closed killed)
       ${PROJECT_SOURCE_DIR}/kana/pictures ${CMAKE_CURRENT_BINARY_DIR}/${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 240)
 endforeach()
+set_tests_properties(e2e_katakana_keys PROPERTIES TIMEOUT 660)
 
 # A right answer heard from the real game, or not heard with the readings
 # turned off, through a PulseAudio server of the test's own.

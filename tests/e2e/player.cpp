@@ -1,5 +1,7 @@
 // player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N]
 //        [--wrongs N] [--end close|leave] [--seed N] [--timeout S]
+// player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE
+//        [--end close|leave] [--seed N] [--timeout S]
 //
 // Plays a katakana game on $DISPLAY the way a person would, through XTest
 // mouse and keyboard events and screenshots only: it starts the game from the
@@ -14,6 +16,14 @@
 // --end close (the default), it feeds one tile with the space bar and closes
 // the window as a window manager would; with --end leave it exits and leaves
 // the game running.
+//
+// With --keys-only the player never touches the mouse: it starts the game by
+// Ctrl+K and plays it to its end, feeding a tile by the space bar whenever the
+// board is bare, picking by Tab and Shift+Tab and answering every tile by keys.
+// It reads the list of readings to answer mostly right, until each katakana
+// has been answered right once; the board must then be bare. A tile the window
+// cuts off is told by the part of its picture that shows; the statistics file
+// tells which tile each answer went to, and it must be the one seen.
 //
 // With --saved, FILE is the katakana statistics file the game saves to: after
 // each answer the player waits for it to hold the counts it last held plus
@@ -32,18 +42,21 @@
 #include "app/form_constants.h"
 #include "common.h"
 #include "kana/kana_sets.h"
+#include "list_reader.h"
 #include "screen_reader.h"
 #include "x11_session.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +103,7 @@ public:
         , m_pictures(pictures)
         , m_shots(shots)
         , m_random(seed)
+        , m_reader(allReadings())
     {
     }
 
@@ -103,7 +117,8 @@ public:
         m_saved = *counts;
     }
 
-    void startKatakana()
+    // Starts a katakana game from the menu bar, or with --keys-only by Ctrl+K.
+    void startKatakana(bool byKeys)
     {
         // The first paint may come a little after the window shows.
         QImage window;
@@ -137,9 +152,14 @@ public:
         for (const auto &[from, to] : captions)
             list += formatted(" %d-%d", from, to);
         say(formatted("window plain #%06x; menu captions at x =", background) + list);
-        // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits, Learn
-        const int katakanaX = (captions[1].first + captions[1].second) / 2;
-        m_x.clickWindow(QPoint(katakanaX, menuHeight / 2));
+        if (byKeys) {
+            say("Ctrl+K");
+            m_x.pressKey(Qt::Key_K, Qt::ControlModifier);
+        } else {
+            // Hiragana, Katakana, Selection : Random, Kana Stats, Live Stats OFF, Credits, Learn
+            const int katakanaX = (captions[1].first + captions[1].second) / 2;
+            m_x.clickWindow(QPoint(katakanaX, menuHeight / 2));
+        }
 
         // The start holds the game for a few seconds while the five tiles open.
         m_x.waitIdle();
@@ -169,6 +189,33 @@ public:
         }
         throw Failure(
             formatted("after %d attempts only %d right and %d wrong answers", attemptCap, m_rights, m_wrongs));
+    }
+
+    // Answers every tile of the game by keys alone, feeding with the space
+    // bar whenever the board is bare, until each of the katakana has been
+    // answered right once; then the board must be bare and stay so.
+    void playToTheEndByKeys()
+    {
+        const auto start = Clock::now();
+        for (int attempt = 1; int(m_rightTiles.size()) < kana::KataCount; ++attempt) {
+            if (attempt > 6 * kana::KataCount)
+                throw Failure(
+                    formatted("after %d answers only %zu tiles were answered right", attempt - 1, m_rightTiles.size()));
+            answerByKeysOnly(attempt);
+        }
+        say(formatted("all %d tiles answered right in %.1f s: %d right and %d wrong answers, %d read from the list, "
+                      "%d fed by the space bar",
+                      kana::KataCount, secondsSince(start), m_rights, m_wrongs, m_readAnswers, m_spaces));
+        const QImage end = m_x.grabSteady();
+        save(end, QStringLiteral("end.png"));
+        if (share(end, end.rect(), m_background) != 1.0)
+            throw Failure("the board is not bare after every tile was answered right (end.png)");
+        // The queue is empty: the space bar brings nothing more.
+        m_x.pressKey(Qt::Key_Space);
+        m_x.waitIdle();
+        if (share(m_x.grabSteady(), end.rect(), m_background) != 1.0)
+            throw Failure("the space bar brought something after the game was over");
+        say("the board is bare and the space bar brings nothing more");
     }
 
     void feedWithSpace()
@@ -205,6 +252,14 @@ public:
     }
 
 private:
+    static QStringList allReadings()
+    {
+        QStringList readings;
+        for (int index = 1; index <= kana::KataCount; ++index)
+            readings << QString::fromUtf8(kana::KataTiles.at(index).reading);
+        return readings;
+    }
+
     struct Answer
     {
         int index;
@@ -434,6 +489,200 @@ private:
         return true;
     }
 
+    // One answer in a game played by keys alone. Tab (or, every third
+    // time, Shift+Tab) picks a tile and Enter opens its readings; the frame
+    // and the list then stand in the latest answer's colour. A tile is known
+    // by its picture, or by the part of it that the window shows, or failing
+    // that by the place of the list it opens, once the statistics file has
+    // told which tile that was. When the tile is known and its list is on
+    // the screen, the row that shows its reading is answered, but every
+    // twelfth time a wrong one on purpose; otherwise a row at random.
+    void answerByKeysOnly(int attempt)
+    {
+        // The board as the latest answer left it; when it is bare, two new
+        // tiles, picked and opened as soon as they have come.
+        const bool bare = m_board.isNull() || share(m_board, m_board.rect(), White) == 0.0;
+        if (bare) {
+            for (int press = 0; press < 2; ++press)
+                m_x.pressKey(Qt::Key_Space);
+            m_spaces += 2;
+        }
+        const bool backwards = attempt % 3 == 0;
+        m_x.pressKey(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        m_x.pressKey(Qt::Key_Return);
+        m_x.waitIdle();
+        QImage screen = m_x.grabSteady();
+
+        QRect box;
+        const int framePixels = colourBox(screen, m_frameColour, &box);
+        if (framePixels < 200) {
+            save(screen, QStringLiteral("no-list.png"));
+            throw Failure(formatted("no %s frame and list after %s%s and Enter, with %zu of %d tiles answered right "
+                                    "(no-list.png)",
+                                    colourName(m_frameColour), bare ? "the space bar, " : "",
+                                    backwards ? "Shift+Tab" : "Tab", m_rightTiles.size(), kana::KataCount));
+        }
+        // The list hangs from the frame's top right corner and is taller than
+        // any frame: its right edge and its top or bottom edge are those of
+        // the box, less the list's last column and row, which are its
+        // border's, in another shade.
+        QRect list;
+        if (box.right() < ClientWidth - 2 && (box.top() > 0 || box.bottom() < ClientHeight - 2)) {
+            const int top = box.top() > 0 ? box.top() : box.bottom() - ListHeight + 2;
+            list = QRect(box.right() - ListWidth + 2, top, ListWidth, ListHeight);
+        }
+        std::optional<Tile> seenTile;
+        for (const Tile &tile : wholeTiles(screen, m_pictures)) {
+            if (framed(screen, tile))
+                seenTile = tile;
+        }
+        const bool seen = seenTile.has_value();
+        int index = seen ? seenTile->index : 0;
+        if (seen)
+            list = listRect(*seenTile);
+        // A tile cut off by the window is picked out by the part that shows:
+        // its top right corner is where the list hangs from.
+        if (!seen && !list.isNull())
+            index = m_pictures.identifyCut(screen, list.topLeft() + QPoint(-FrameWidth - 1, FrameWidth));
+        const bool cutSeen = index != 0;
+        if (!seen && !cutSeen && !list.isNull() && m_knownLists.count(rectKey(list)))
+            index = m_knownLists.at(rectKey(list));
+
+        int row = -1;
+        std::vector<double> scores;
+        if (index != 0 && !list.isNull())
+            row = m_reader.rowShowing(screen, list, QString::fromUtf8(kana::KataTiles.at(index).reading), &scores);
+        std::string scoreText;
+        for (const double score : scores)
+            scoreText += formatted(" %.2f", score);
+        const bool read = row >= 0;
+        bool onPurpose = false;
+        if (read) {
+            ++m_readAnswers;
+            onPurpose = m_readAnswers % 12 == 5;
+            if (onPurpose)
+                row = (row + 1 + int(m_random() % 2)) % ListRows;
+        } else {
+            row = int(m_random() % ListRows);
+        }
+        say(formatted("attempt %d: %s, kata %d %s, list %s%s; row %d%s", attempt, backwards ? "Shift+Tab" : "Tab",
+                      index,
+                      seen      ? "seen"
+                      : cutSeen ? "seen cut off"
+                      : index   ? "known by its list"
+                                : "unknown",
+                      list.isNull() ? "off the screen" : "scores", scoreText.c_str(), row + 1,
+                      onPurpose ? " (wrong on purpose)"
+                      : read    ? " (read)"
+                                : " (at random)"));
+
+        const bool byDigit = m_answers.size() % 2 == 0;
+        if (byDigit) {
+            m_x.pressKey(Qt::Key(Qt::Key_1 + row));
+        } else {
+            for (int down = 0; down <= row; ++down)
+                m_x.pressKey(Qt::Key_Down);
+            m_x.pressKey(Qt::Key_Return);
+        }
+        const Clock::time_point sent = m_x.inputSent();
+        const QImage opened = screen;
+        m_x.waitIdle();
+        screen = m_x.grabSteady();
+        m_board = screen;
+
+        // Right: no frame is left anywhere; wrong: the tile stays in a red one.
+        QRect unused;
+        const int red = colourBox(screen, FrameRed, &unused);
+        const int others = colourBox(screen, FrameGreen, &unused) + colourBox(screen, FrameBlue, &unused);
+        if (others > 50 || (red > 50 && red < 200)) {
+            save(screen, QStringLiteral("unclear-answer.png"));
+            throw Failure(formatted("after an answer the screen shows %d red and %d green or blue frame pixels "
+                                    "(unclear-answer.png)",
+                                    red, others));
+        }
+        const bool right = red <= 50;
+        // A wrong answer's tile stays, but a new tile may have come down on it.
+        if (seen && right && m_pictures.shows(screen, *seenTile)) {
+            save(screen, QStringLiteral("unclear-answer.png"));
+            throw Failure(formatted("kata %d was answered right, yet it still shows (unclear-answer.png)", index));
+        }
+        const auto [savedIndex, savedRight] = savedAnswer(sent);
+        if (savedRight != right || (index != 0 && savedIndex != index))
+            throw Failure(formatted("the screen showed kata %d answered %s, the statistics file counts kata %d %s",
+                                    index, right ? "right" : "wrong", savedIndex, savedRight ? "right" : "wrong"));
+        if (read && right == onPurpose) {
+            save(opened, QStringLiteral("misread-list.png"));
+            save(screen, QStringLiteral("misread-answer.png"));
+            throw Failure(formatted("kata %d was answered %s by the row read as %s its reading (misread-list.png, "
+                                    "misread-answer.png)",
+                                    index, right ? "right" : "wrong", onPurpose ? "not" : "showing"));
+        }
+        if (!list.isNull() && !seen && !cutSeen)
+            m_knownLists[rectKey(list)] = savedIndex;
+        ++(right ? m_rights : m_wrongs);
+        m_frameColour = right ? FrameGreen : FrameRed;
+        if (right && !m_rightTiles.insert(savedIndex).second)
+            throw Failure(formatted("kata %d was answered right a second time", savedIndex));
+        m_answers.push_back({savedIndex, right, true, sent});
+        say(formatted("  kata %d %s by %s, %zu of %d right", savedIndex, right ? "right" : "wrong",
+                      byDigit ? "digit" : "Down and Enter", m_rightTiles.size(), kana::KataCount));
+    }
+
+    static std::pair<int, int> rectKey(const QRect &rect) { return {rect.x(), rect.y()}; }
+
+    // How many pixels of the screen are in `colour`, and the box around them.
+    static int colourBox(const QImage &screen, QRgb colour, QRect *box)
+    {
+        int count = 0;
+        int left = screen.width(), top = screen.height(), right = -1, bottom = -1;
+        for (int y = 0; y < screen.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+            for (int x = 0; x < screen.width(); ++x) {
+                if ((line[x] & 0xffffffu) != colour)
+                    continue;
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        *box = count ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+        return count;
+    }
+
+    // Waits for the statistics file to count one more answer than before,
+    // and nothing else, and tells which tile it counts and how.
+    std::pair<int, bool> savedAnswer(Clock::time_point sent)
+    {
+        for (;;) {
+            const std::optional<StatsLines> found = readCounts(m_savedPath);
+            if (found && *found != m_saved && found->size() == m_saved.size()) {
+                int changed = 0, index = 0;
+                bool right = false;
+                for (size_t i = 0; i < m_saved.size(); ++i) {
+                    const int moreRight = (*found)[i].first - m_saved[i].first;
+                    const int moreWrong = (*found)[i].second - m_saved[i].second;
+                    if (moreRight == 0 && moreWrong == 0)
+                        continue;
+                    ++changed;
+                    index = int(i) + 1;
+                    right = moreRight == 1;
+                    if (moreRight + moreWrong != 1 || moreRight < 0 || moreWrong < 0)
+                        changed = 2;
+                }
+                if (changed != 1)
+                    throw Failure("the statistics file changed by more than one answer");
+                m_saved = *found;
+                return {index, right};
+            }
+            if (secondsSince(sent) > SaveWaitSeconds)
+                throw Failure(
+                    formatted("%.0f s after an answer %s does not count it", SaveWaitSeconds, qPrintable(m_savedPath)));
+            pause(0.01);
+        }
+    }
+
     bool judge(const QImage &screen, const Tile &tile, const QRect &list, int row)
     {
         const double listLeft =
@@ -510,18 +759,29 @@ private:
     double m_showcaseBoard = -1.0;
     QString m_savedPath;
     StatsLines m_saved;
+    // Only for the game played by keys alone.
+    ListReader m_reader;
+    std::set<int> m_rightTiles;
+    std::map<std::pair<int, int>, int> m_knownLists;
+    int m_readAnswers = 0;
+    QImage m_board;
+    int m_spaces = 0;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A Gui application: the player draws readings in the game's font.
+    QGuiApplication app(argc, argv);
     QString pictures, answers, shots, saved, end = QStringLiteral("close");
     unsigned seed = 20061104;
     double timeout = 60.0;
     int rights = 2, wrongs = 2;
-    const QStringList args = app.arguments();
+    bool keysOnly = false;
+    QStringList args = app.arguments();
+    if (args.removeAll(QStringLiteral("--keys-only")) > 0)
+        keysOnly = true;
     bool misused = args.size() % 2 == 0;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &value = args[i + 1];
@@ -547,9 +807,12 @@ int main(int argc, char **argv)
             misused = true;
     }
     if (misused || pictures.isEmpty() || answers.isEmpty() || shots.isEmpty() || rights < 0 || wrongs < 0 ||
-        rights + wrongs == 0 || (end != QLatin1String("close") && end != QLatin1String("leave"))) {
+        rights + wrongs == 0 || (end != QLatin1String("close") && end != QLatin1String("leave")) ||
+        (keysOnly && saved.isEmpty())) {
         std::fprintf(stderr, "usage: player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N] "
-                             "[--wrongs N] [--end close|leave] [--seed N] [--timeout S]\n");
+                             "[--wrongs N] [--end close|leave] [--seed N] [--timeout S]\n"
+                             "       player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE "
+                             "[--end close|leave] [--seed N] [--timeout S]\n");
         return 2;
     }
 
@@ -560,14 +823,22 @@ int main(int argc, char **argv)
         Player player(session, katakana, shots, seed);
         if (!saved.isEmpty())
             player.watchSaves(saved);
-        player.startKatakana();
-        player.answerUntilBothKinds(rights, wrongs, 40);
+        player.startKatakana(keysOnly);
+        if (keysOnly) {
+            player.playToTheEndByKeys();
+            if (session.clicksSent() != 0)
+                throw Failure("the mouse was used in a game by keys alone");
+        } else {
+            player.answerUntilBothKinds(rights, wrongs, 40);
+        }
         player.writeAnswers(answers);
         if (end == QLatin1String("leave")) {
             say("leaving the game running");
             return 0;
         }
-        player.feedWithSpace();
+        // After a whole game the queue is empty: nothing is left to feed.
+        if (!keysOnly)
+            player.feedWithSpace();
         if (session.title() != "Tirasol")
             throw Failure("the window's title changed to '" + session.title() + "'");
         say("closing the window");

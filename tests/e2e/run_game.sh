@@ -10,6 +10,11 @@
 #   closed: at least two right and two wrong answers, one tile fed with the
 #           space bar, then the window is closed; the game must end by itself,
 #           cleanly.
+#   keys:   a whole game by keys alone, from Ctrl+K to the last tile, with no
+#           mouse event at all: tiles fed by the space bar, picked by Tab and
+#           Shift+Tab, answered by digits and by Down and Enter, mostly right,
+#           until each of the 124 katakana is answered right exactly once and
+#           the board is bare; then the window is closed as in closed.
 #   killed: at least two right answers and one wrong, then the game is killed
 #           with SIGKILL: nothing may wait for the end to be saved.
 #   heard:  with a PulseAudio server of the test's own (PULSEAUDIO, PACTL,
@@ -25,10 +30,10 @@
 # list of readings open over a well-filled board), e.g. docs/screenshot.png.
 set -euo pipefail
 
-usage="usage: $0 closed|killed XVFB PROGRAM PLAYER PICTURES SCRATCH
+usage="usage: $0 closed|keys|killed XVFB PROGRAM PLAYER PICTURES SCRATCH
        $0 heard|silent XVFB PROGRAM PLAYER PICTURES SCRATCH PULSEAUDIO PACTL PACAT LISTENER SOUNDS"
 case ${1:-}:$# in
-closed:6 | killed:6) sound=false ;;
+closed:6 | keys:6 | killed:6) sound=false ;;
 heard:11 | silent:11) sound=true ;;
 *)
     echo "$usage" >&2
@@ -101,13 +106,19 @@ fi
 
 case $case_name in
 closed) play=(--rights 2 --wrongs 2 --end close) ;;
+keys) play=(--keys-only --end close) ;;
 killed) play=(--rights 2 --wrongs 1 --end leave) ;;
 *) play=(--rights 1 --wrongs 0 --end leave) ;;
 esac
-start_game "$scratch" "$program" 210
+# A whole game takes longer than a few answers.
+game_limit_s=210 player_limit_s=200
+if [[ $case_name == keys ]]; then
+    game_limit_s=600 player_limit_s=590
+fi
+start_game "$scratch" "$program" "$game_limit_s"
 started=$SECONDS
 player_status=0
-timeout -k 5 200 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
+timeout -k 5 "$player_limit_s" "$player" --pictures "$pictures" --answers "$scratch/answers.txt" \
     --shots "$scratch/shots" --saved "$scratch/play/katastats.txt" --timeout 60 "${play[@]}" ||
     player_status=$?
 echo "--- the player took $((SECONDS - started)) s"
@@ -169,7 +180,7 @@ read_right_answer() {
 }
 
 case $case_name in
-closed)
+closed | keys)
     wait_for_game "$scratch"
     expect_clean_exit
     ;;
@@ -223,6 +234,13 @@ by_keys=$(count_answers 3 keys)
 if [[ $case_name == closed ]]; then
     ((rights >= 2 && wrongs >= 2)) || fail "only $rights right and $wrongs wrong answers were given"
     ((by_keys >= 2)) || fail "only $by_keys answers were given by keys"
+fi
+if [[ $case_name == keys ]]; then
+    answered=$(awk '$2 == "right" { print $1 }' "$scratch/answers.txt" | sort -u | wc -l)
+    ((rights == 124 && answered == 124)) ||
+        fail "$rights right answers to $answered different tiles, not one to each of the 124"
+    ((wrongs >= 2)) || fail "only $wrongs wrong answers were given"
+    ((by_keys == rights + wrongs)) || fail "only $by_keys of $((rights + wrongs)) answers were given by keys"
 fi
 
 expect_answers "$scratch/katastats.start" "$scratch/answers.txt" >"$scratch/expected/katastats.txt"

@@ -15,11 +15,14 @@ namespace e2e {
 namespace {
 
 // A tile at rest is drawn at its picture's own size: the same pixels.
+// A tile at rest is drawn at its picture's own size: the same pixels, as far
+// as the window shows them.
 bool matches(const QImage &screen, QPoint origin, const QImage &picture)
 {
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (rgb(screen, origin.x() + x, origin.y() + y) != rgb(picture, x, y))
+    const QRect seen = QRect(origin, picture.size()).intersected(screen.rect());
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        for (int x = seen.left(); x <= seen.right(); ++x) {
+            if (rgb(screen, x, y) != rgb(picture, x - origin.x(), y - origin.y()))
                 return false;
         }
     }
@@ -66,6 +69,26 @@ int Pictures::identify(const QImage &screen, const QRect &rect) const
             return index;
     }
     return 0;
+}
+
+int Pictures::identifyCut(const QImage &screen, QPoint topRight) const
+{
+    int found = 0;
+    for (const auto &[size, pictures] : m_bySize) {
+        const QRect rect(topRight.x() - size.first + 1, topRight.y(), size.first, size.second);
+        // Enough of the glyph to tell it from the others.
+        const QRect seen = rect.intersected(screen.rect());
+        if (2 * seen.width() * seen.height() < rect.width() * rect.height())
+            continue;
+        for (const auto &[index, picture] : pictures) {
+            if (!matches(screen, rect.topLeft(), picture))
+                continue;
+            if (found != 0)
+                return 0;
+            found = index;
+        }
+    }
+    return found;
 }
 
 bool Pictures::shows(const QImage &screen, const Tile &tile) const

@@ -51,6 +51,10 @@ public:
 
     // The tile whose picture shows exactly at `rect` of the screen, or 0.
     int identify(const QImage &screen, const QRect &rect) const;
+    // The one tile whose picture, with its top right corner at `topRight`,
+    // shows exactly where the screen shows it, the rest cut off by the
+    // window's edges; 0 when none or several do.
+    int identifyCut(const QImage &screen, QPoint topRight) const;
     // Whether the tile's picture still shows, whole, where it was found.
     bool shows(const QImage &screen, const Tile &tile) const;
     const std::vector<QSize> &sizes() const { return m_sizes; }

@@ -9,6 +9,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <vector>
+
 namespace e2e {
 
 namespace {
@@ -156,6 +158,7 @@ QImage X11Session::grabSteady()
 void X11Session::click(QPoint clientPoint, int clicks)
 {
     Display *display = m_x->display();
+    ++m_clicksSent;
     const QPoint p = m_outer.topLeft() + m_client.topLeft() + clientPoint;
     XTestFakeMotionEvent(display, DefaultScreen(display), p.x(), p.y(), CurrentTime);
     for (int i = 0; i < clicks; ++i) {
@@ -166,12 +169,23 @@ void X11Session::click(QPoint clientPoint, int clicks)
     m_inputSent = Clock::now();
 }
 
-void X11Session::pressKey(Qt::Key key)
+void X11Session::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     Display *display = m_x->display();
+    std::vector<KeyCode> held;
+    if (modifiers & Qt::ShiftModifier)
+        held.push_back(XKeysymToKeycode(display, XK_Shift_L));
+    if (modifiers & Qt::ControlModifier)
+        held.push_back(XKeysymToKeycode(display, XK_Control_L));
+    if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))
+        throw Failure("only Shift and Control can be held down");
+    for (const KeyCode modifier : held)
+        XTestFakeKeyEvent(display, modifier, True, CurrentTime);
     const KeyCode code = XKeysymToKeycode(display, keySymOf(key));
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        XTestFakeKeyEvent(display, *modifier, False, CurrentTime);
     XFlush(display);
     m_inputSent = Clock::now();
 }

@@ -49,8 +49,11 @@ public:
     // times in a row; clickWindow takes a point of the whole window.
     void click(QPoint clientPoint, int clicks = 1);
     void clickWindow(QPoint windowPoint) { click(windowPoint - m_client.topLeft()); }
-    // Presses and releases a key: printable Latin-1 keys and a few others.
-    void pressKey(Qt::Key key);
+    // How many times the pointer has been moved and clicked.
+    int clicksSent() const { return m_clicksSent; }
+    // Presses and releases a key: printable Latin-1 keys and a few others,
+    // with Shift or Control held down around it when asked.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // When the latest click or key was handed to the X server: the moment
     // the last event of it had been written to the connection.
     std::chrono::steady_clock::time_point inputSent() const { return m_inputSent; }
@@ -68,6 +71,7 @@ private:
     QRect m_outer;
     QRect m_client;
     std::chrono::steady_clock::time_point m_inputSent;
+    int m_clicksSent = 0;
 };
 
 } // namespace e2e
