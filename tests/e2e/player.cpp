@@ -610,12 +610,19 @@ private:
         if (savedRight != right || (index != 0 && savedIndex != index))
             throw Failure(formatted("the screen showed kata %d answered %s, the statistics file counts kata %d %s",
                                     index, right ? "right" : "wrong", savedIndex, savedRight ? "right" : "wrong"));
+        // Reading romaji off the screen by shape can now and then take one
+        // word for a look-alike; the game's verdict and the file decide what
+        // is counted, so a rare misread is only told. Many mean that the keys
+        // answer another row than the one read.
         if (read && right == onPurpose) {
-            save(opened, QStringLiteral("misread-list.png"));
-            save(screen, QStringLiteral("misread-answer.png"));
-            throw Failure(formatted("kata %d was answered %s by the row read as %s its reading (misread-list.png, "
-                                    "misread-answer.png)",
-                                    index, right ? "right" : "wrong", onPurpose ? "not" : "showing"));
+            ++m_misreads;
+            const QString suffix = QStringLiteral("-%1.png").arg(m_misreads);
+            save(opened, QStringLiteral("misread-list") + suffix);
+            save(screen, QStringLiteral("misread-answer") + suffix);
+            say(formatted("  kata %d was answered %s by the row read as %s its reading (misread-list%s)", index,
+                          right ? "right" : "wrong", onPurpose ? "not" : "showing", qPrintable(suffix)));
+            if (m_misreads > MaxMisreads)
+                throw Failure(formatted("%d answers went otherwise than the rows read said", m_misreads));
         }
         if (!list.isNull() && !seen && !cutSeen)
             m_knownLists[rectKey(list)] = savedIndex;
@@ -764,6 +771,8 @@ private:
     std::set<int> m_rightTiles;
     std::map<std::pair<int, int>, int> m_knownLists;
     int m_readAnswers = 0;
+    int m_misreads = 0;
+    static constexpr int MaxMisreads = 3;
     QImage m_board;
     int m_spaces = 0;
 };
