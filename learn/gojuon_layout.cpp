@@ -12,13 +12,13 @@ namespace {
 // A row of the chart: its label and the reading of each cell, "" for a gap.
 // A cell may take either of two readings, written "di|ji", since the two sets
 // spell the same sound differently.
-struct RowSpec
+struct RowPlan
 {
     const char *label;
     std::array<const char *, 6> cells;
 };
 
-struct SectionSpec
+struct SectionPlan
 {
     const char *title;
     int panel;
@@ -27,14 +27,14 @@ struct SectionSpec
     // extended sounds.
     int kanaPerTile;
     std::span<const char *const> columns;
-    std::span<const RowSpec> rows;
+    std::span<const RowPlan> rows;
 };
 
 constexpr const char *Vowels[] = {"a", "i", "u", "e", "o"};
 constexpr const char *ComboColumns[] = {"a", "u", "e", "o"};
 constexpr const char *ExtendedColumns[] = {"a", "i", "u", "e", "o", "yu"};
 
-constexpr RowSpec BasicRows[] = {
+constexpr RowPlan BasicRows[] = {
     {"", {"a", "i", "u", "e", "o"}},
     {"k", {"ka", "ki", "ku", "ke", "ko"}},
     {"s", {"sa", "shi", "su", "se", "so"}},
@@ -48,20 +48,20 @@ constexpr RowSpec BasicRows[] = {
     {"", {"n"}},
 };
 
-constexpr RowSpec VoicedRows[] = {
+constexpr RowPlan VoicedRows[] = {
     {"g", {"ga", "gi", "gu", "ge", "go"}},        {"z", {"za", "zi", "zu", "ze", "zo"}},
     {"d", {"da", "di|ji", "du|dzu", "de", "do"}}, {"b", {"ba", "bi", "bu", "be", "bo"}},
     {"p", {"pa", "pi", "pu", "pe", "po"}},
 };
 
-constexpr RowSpec ComboRows[] = {
+constexpr RowPlan ComboRows[] = {
     {"ky", {"kya", "kyu", "", "kyo"}}, {"sh", {"sha", "shu", "she", "sho"}}, {"ch", {"cha", "chu", "che", "cho"}},
     {"ny", {"nya", "nyu", "", "nyo"}}, {"hy", {"hya", "hyu", "", "hyo"}},    {"my", {"mya", "myu", "", "myo"}},
     {"ry", {"rya", "ryu", "", "ryo"}}, {"gy", {"gya", "gyu", "", "gyo"}},    {"j", {"ja", "ju", "je", "jo"}},
     {"by", {"bya", "byu", "", "byo"}}, {"py", {"pya", "pyu", "", "pyo"}},
 };
 
-constexpr RowSpec ExtendedRows[] = {
+constexpr RowPlan ExtendedRows[] = {
     {"f", {"fa", "fi", "", "fe", "fo"}},
     {"v", {"va", "vi", "vu", "ve", "vo"}},
     {"t", {"", "ti", "tu", "", "", "tyu"}},
@@ -70,7 +70,7 @@ constexpr RowSpec ExtendedRows[] = {
 
 // The voiced rows and the extended sounds share the middle panel: together
 // they are about as tall as the basic table and the combinations.
-constexpr SectionSpec Sections[] = {
+constexpr SectionPlan Sections[] = {
     {"Basic sounds", 0, 1, Vowels, BasicRows},
     {"Voiced sounds", 1, 1, Vowels, VoicedRows},
     {"Combinations", 2, 2, ComboColumns, ComboRows},
@@ -113,14 +113,14 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
         const int kanaShown = int(QString::fromUtf8(catalogue[index].shows).size());
         GridPlace chosen;
         for (int s = 0; s < specCount; ++s) {
-            const SectionSpec &spec = Sections[s];
-            for (int r = 0; r < int(spec.rows.size()); ++r) {
-                for (int c = 0; c < int(spec.columns.size()); ++c) {
-                    if (occupant[s][r][c] != 0 || !cellTakes(spec.rows[r].cells[c], reading))
+            const SectionPlan &plan = Sections[s];
+            for (int r = 0; r < int(plan.rows.size()); ++r) {
+                for (int c = 0; c < int(plan.columns.size()); ++c) {
+                    if (occupant[s][r][c] != 0 || !cellTakes(plan.rows[r].cells[c], reading))
                         continue;
                     const bool firstFree = chosen.section < 0;
                     const bool betterFit = !firstFree && Sections[chosen.section].kanaPerTile != kanaShown &&
-                                           spec.kanaPerTile == kanaShown;
+                                           plan.kanaPerTile == kanaShown;
                     if (firstFree || betterFit)
                         chosen = {s, r, c};
                 }
@@ -142,20 +142,20 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     std::vector<int> keptSection(specCount, -1);
     std::set<int> usedPanels;
     for (int s = 0; s < specCount; ++s) {
-        const SectionSpec &spec = Sections[s];
-        ChartSection section{QString::fromLatin1(spec.title), spec.panel, labelsOf(spec.columns), {}};
-        keptRow[s].assign(spec.rows.size(), -1);
-        for (int r = 0; r < int(spec.rows.size()); ++r) {
+        const SectionPlan &plan = Sections[s];
+        ChartSection section{QString::fromLatin1(plan.title), plan.panel, labelsOf(plan.columns), {}};
+        keptRow[s].assign(plan.rows.size(), -1);
+        for (int r = 0; r < int(plan.rows.size()); ++r) {
             const auto &cells = occupant[s][r];
             if (std::all_of(cells.begin(), cells.end(), [](int tile) { return tile == 0; }))
                 continue;
             keptRow[s][r] = int(section.rowLabels.size());
-            section.rowLabels << QString::fromLatin1(spec.rows[r].label);
+            section.rowLabels << QString::fromLatin1(plan.rows[r].label);
         }
         if (section.rowLabels.isEmpty())
             continue;
         keptSection[s] = int(layout.sections.size());
-        usedPanels.insert(spec.panel);
+        usedPanels.insert(plan.panel);
         layout.sections.push_back(section);
     }
     for (ChartSection &section : layout.sections)
