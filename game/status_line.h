@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace game {
@@ -11,5 +12,10 @@ inline QString liveStatsCaption(bool on)
 {
     return on ? QStringLiteral("Live Stats ON") : QStringLiteral("Live Stats OFF");
 }
+
+// The font's point size, or the largest smaller one in steps of a quarter
+// point, at which `line` printed from the left edge ends within `width`
+// logical pixels.
+double fittingPointSize(const QString &line, const QFont &font, int width);
 
 } // namespace game
