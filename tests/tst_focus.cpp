@@ -261,11 +261,25 @@ private Q_SLOTS:
 
     // Where the screen has room for both, the chart opens beside the game at a
     // readable size, and never over it; it always opens on the screen.
+    void theChartOpensBesideTheGame_data()
+    {
+        QTest::addColumn<bool>("gameOnTheLeft");
+        QTest::newRow("game at the screen's left edge") << true;
+        QTest::newRow("game at the screen's right edge") << false;
+    }
+
     void theChartOpensBesideTheGame()
     {
+        QFETCH(bool, gameOnTheLeft);
         FormFixture f;
         Form1 &w = *f.form;
         QVERIFY(showActive(w));
+        // Where the player put it; a window manager moves it a moment later.
+        const QRect screen = w.screen()->availableGeometry();
+        const QPoint corner(gameOnTheLeft ? screen.left() : screen.right() + 1 - w.frameGeometry().width(),
+                            screen.top());
+        w.move(corner);
+        QTRY_COMPARE(w.frameGeometry().topLeft(), corner);
         w.learningAids()->chartAction()->trigger();
         KanaChart *chart = w.learningAids()->chart();
         QVERIFY(QTest::qWaitForWindowExposed(chart));
