@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
+#include "app/quit_signals.h"
 #include "learn/learning_aids.h"
 
 #include <QIcon>
@@ -214,6 +215,10 @@ void Form1::RandomBackColor()
 
 void Form1::sleep(int ms)
 {
+    // Once the program is asked to end, a running animation plays its
+    // remaining steps unseen and at once, so the end is not kept waiting.
+    if (QuitSignals::quitPending())
+        return;
     if (m_options.sleep) {
         m_options.sleep(ms);
         return;
