@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER SCRATCH CASE
+# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER SCRATCH CASE
 #
 # Plays the spoken readings through ReadingVoice (in voice_driver) to a
 # PulseAudio server of the test's own, records what its sink plays and checks
@@ -9,15 +9,20 @@
 #   cut_off:   a new reading stops the one still playing.
 #   disabled:  a disabled voice stays silent and stops what it was playing.
 #   prepared:  a prepared voice is silent until it speaks, then heard whole.
+#   many:      42 readings in a row, a third of them cut off by the next, some
+#              after a long pause: each is found in the recording by its
+#              waveform, whole (as far as the next one let it play) and
+#              within 100 ms of the request, and every speak() returns within
+#              a frame.
 #   no_server: with no sound server at all, prepare() and speak() return at
 #              once, nothing breaks and at most one line goes to stderr.
 set -euo pipefail
 
-if (($# != 7)); then
-    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER SCRATCH CASE" >&2
+if (($# != 8)); then
+    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER SCRATCH CASE" >&2
     exit 2
 fi
-pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 scratch=$6 case_name=$7
+pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 scratch=$7 case_name=$8
 
 fail() {
     echo "FAIL: $*" >&2
@@ -227,6 +232,58 @@ prepared)
     expect_length "$heard_ms" "$sound_ms"
     finish_driver
     echo "PASS: prepared"
+    ;;
+many)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard" "$scratch/recording"
+    start_driver
+    # Long and short clips of both sets, some twice in a row.
+    tiles=(hira 47 kata 53 kata 60 hira 58 hira 1 kata 13 hira 84 hira 93 kata 94 hira 2
+        hira 2 kata 110 hira 37 kata 77 hira 62 kata 21 hira 105 kata 40 hira 25 kata 100
+        hira 70 kata 61 hira 16 kata 119 kata 119 hira 100 kata 8 hira 46 kata 33 hira 81
+        hira 47 kata 60 hira 58 kata 53 hira 9 kata 88 hira 108 kata 1 hira 77 kata 124
+        hira 30 kata 47)
+    declare -A clip_file clip_length
+    for ((i = 0; i < ${#tiles[@]}; i += 2)); do
+        tile="${tiles[i]} ${tiles[i + 1]}"
+        [[ -n ${clip_file[$tile]:-} ]] && continue
+        clip_sound "${tiles[i]}" "${tiles[i + 1]}"
+        clip_file[$tile]=$scratch/clip-$clips.raw
+        clip_length[$tile]=$clip_ms
+    done
+    # The pause after each reading, in turn: heard to the end with room to
+    # spare, cut off at once, heard to the end with the next right after it,
+    # cut off half-way, and a long pause in which an output could go idle.
+    before_list=() file_list=() slowest=0
+    for ((i = 0; i < ${#tiles[@]}; i += 2)); do
+        tile="${tiles[i]} ${tiles[i + 1]}"
+        say speak "$tile"
+        spoken=$((spoken + 1))
+        read -r _ before after <<<"$(wait_lines "$scratch/driver.out" spoke "$spoken")"
+        before_list+=("$before") file_list+=("${clip_file[$tile]}")
+        ((after - before > slowest)) && slowest=$((after - before))
+        length=${clip_length[$tile]}
+        case $(((i / 2) % 5)) in
+        0) pause=$((length + 150)) ;;
+        1) pause=120 ;;
+        2) pause=$((length + 40)) ;;
+        3) pause=$((length / 2)) ;;
+        4) pause=1500 ;;
+        esac
+        sleep "$(printf '%d.%03d' $((pause / 1000)) $((pause % 1000)))"
+    done
+    sleep 1
+    finish_driver
+    for ((k = 0; k < ${#file_list[@]}; ++k)); do
+        echo "${file_list[k]} ${before_list[k]} ${before_list[k + 1]:-0}"
+    done >"$scratch/manifest"
+    found=0
+    "$finder" 22050 "$scratch/recording" "$scratch/manifest" 100 || found=$?
+    echo "the slowest speak() returned after $((slowest / 1000)) us"
+    ((found == 0)) || fail "not every reading was heard whole in time"
+    # A frame at 60 Hz: the game never waits for the sound.
+    ((slowest < 16000000)) || fail "a speak() took $(ms slowest) ms"
+    echo "PASS: many"
     ;;
 *)
     fail "unknown case '$case_name'"
