@@ -104,15 +104,16 @@ private:
             clip.swap(m_shared.clip);
             askedAt = m_shared.askedAt;
         }
-        if (connectWanted || clipWanted)
-            openContext();
         if (clipWanted) {
             closeStream();
             m_waiting = clip;
             m_deadline = askedAt + SkipAfterUs;
-            if (!m_waiting.isEmpty() && m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
-                openStream();
         }
+        // A connection that fails at once drops the clip waiting.
+        if (connectWanted || !m_waiting.isEmpty())
+            openContext();
+        if (!m_waiting.isEmpty() && m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY && !m_stream)
+            openStream();
         return true;
     }
 

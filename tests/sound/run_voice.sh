@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER SCRATCH CASE
+# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE
 #
 # Plays the spoken readings through ReadingVoice (in voice_driver) to a
 # PulseAudio server of the test's own, records what its sink plays and checks
@@ -12,17 +12,23 @@
 #   many:      42 readings in a row, a third of them cut off by the next, some
 #              after a long pause: each is found in the recording by its
 #              waveform, whole (as far as the next one let it play) and
-#              within 100 ms of the request, and every speak() returns within
-#              a frame.
+#              within 100 ms of the request, and every speak() returns at
+#              once.
 #   no_server: with no sound server at all, prepare() and speak() return at
 #              once, nothing breaks and at most one line goes to stderr.
+#   silent:    a server that takes the connection and never answers: every
+#              call returns at once, the event loop keeps taking its turns,
+#              the readings are skipped and said so in one line, and the
+#              program ends within a second of being asked to.
+#   stalled:   the same, with a server that hangs in the middle of a clip
+#              after the first reading was heard.
 set -euo pipefail
 
-if (($# != 8)); then
-    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER SCRATCH CASE" >&2
+if (($# != 9)); then
+    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE" >&2
     exit 2
 fi
-pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 scratch=$7 case_name=$8
+pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 hanger=$7 scratch=$8 case_name=$9
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,9 +40,10 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
-driver_pid=
+driver_pid= hanger_pid=
 cleanup() {
     [[ -n $driver_pid ]] && kill -KILL "$driver_pid" 2>/dev/null
+    [[ -n $hanger_pid ]] && kill -TERM "$hanger_pid" 2>/dev/null
     return 0
 }
 # shellcheck source=tests/sound/sound_server.sh
@@ -65,6 +72,69 @@ finish_driver() {
         echo "---"
     fi
     ((status == 0)) || fail "the driver exited with status $status"
+}
+
+# start_hanger SOCKET [SERVER]: a server at SOCKET that never answers, or one
+# that passes everything on to SERVER until stall is called.
+start_hanger() {
+    local i
+    "$hanger" "$@" >"$scratch/hanger.out" 2>&1 &
+    hanger_pid=$!
+    for ((i = 0; i < 500; ++i)); do
+        grep -qx listening "$scratch/hanger.out" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    fail "the hanging server did not start: $(cat "$scratch/hanger.out")"
+}
+stall() { kill -USR1 "$hanger_pid"; }
+
+# finish_promptly: ends the driver as finish_driver does, and fails unless it
+# is gone within a second.
+finish_promptly() {
+    local start=${EPOCHREALTIME/./} took
+    finish_driver
+    took=$(((${EPOCHREALTIME/./} - start) / 1000))
+    echo "the driver ended $took ms after its input did"
+    ((took < 1000)) || fail "the driver took $took ms to end"
+}
+
+# FRAME_NS: what a call into the voice may take. It returns within a
+# millisecond or two; on a machine busy with other work a thread can wait
+# some frames for the processor, which must not fail the test, while a call
+# that waits for the sound server waits for its deadline (250 ms) or for good.
+FRAME_NS=50000000
+
+# within_a_frame WORD COUNT: each of the first COUNT replies WORD BEFORE AFTER
+# came within FRAME_NS.
+within_a_frame() {
+    local word=$1 count=$2 k before after
+    for ((k = 1; k <= count; ++k)); do
+        read -r _ before after <<<"$(wait_lines "$scratch/driver.out" "$word" "$k")"
+        echo "$word $k returned after $(((after - before) / 1000)) us"
+        ((after - before < FRAME_NS)) || fail "$word $k took $(ms "after - before") ms"
+    done
+}
+
+# responsive COUNT: in each of the first COUNT checks, the event loop kept
+# taking its turns. A loop held by the sound waits for good, or for as long
+# as the sound's own deadline (250 ms); a busy machine alone can delay a turn
+# by a frame or several, so the bound lies between.
+responsive() {
+    local count=$1 k gap late
+    for ((k = 1; k <= count; ++k)); do
+        read -r _ gap late <<<"$(wait_lines "$scratch/driver.out" responsive "$k")"
+        echo "the event loop waited at most $((gap / 1000)) us for a turn, $late times over a frame"
+        ((gap < 150000000)) || fail "the event loop waited $(ms gap) ms for a turn"
+    done
+}
+
+# told_once WORDS: the driver said, in exactly one line on stderr, that
+# readings were skipped.
+told_once() {
+    local lines
+    lines=$(wc -l <"$scratch/driver.err")
+    ((lines == 1)) || fail "$lines lines on stderr"
+    grep -q skipped "$scratch/driver.err" || fail "stderr does not say that readings were skipped"
 }
 
 # wait_lines FILE WORD COUNT: waits until FILE holds COUNT lines starting with
@@ -152,6 +222,49 @@ no_server)
     lines=$(wc -l <"$scratch/driver.err")
     ((lines <= 1)) || fail "$lines lines on stderr"
     echo "PASS: no_server ($lines line on stderr)"
+    ;;
+silent)
+    start_hanger "$scratch/silent"
+    export PULSE_SERVER="unix:$scratch/silent"
+    start_driver
+    say prepare
+    say speak hira 47
+    say responsive 600
+    say speak kata 53 hira 1
+    say responsive 400
+    within_a_frame prepared 1
+    within_a_frame spoke 2
+    responsive 2
+    finish_promptly
+    told_once
+    echo "PASS: silent"
+    ;;
+stalled)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard"
+    start_hanger "$scratch/relay" "$sound_dir/native"
+    export PULSE_SERVER="unix:$scratch/relay"
+    # The relay passes bytes only, not the file descriptors by which client
+    # and server would share memory.
+    printf 'enable-shm = no\nenable-memfd = no\n' >"$scratch/client.conf"
+    export PULSE_CLIENTCONFIG=$scratch/client.conf
+    start_driver
+    clip_sound hira 47
+    speak_and_hear hira 47
+    expect_length "$heard_ms" "$sound_ms"
+    # The long one is under way when the server stops answering.
+    say speak kata 60
+    sleep 0.1
+    stall
+    say speak hira 1
+    say responsive 600
+    say speak hira 58 kata 13
+    say responsive 400
+    within_a_frame spoke 4
+    responsive 2
+    finish_promptly
+    told_once
+    echo "PASS: stalled"
     ;;
 heard)
     start_sound_server "$pulseaudio" "$pactl"
@@ -281,8 +394,7 @@ many)
     "$finder" 22050 "$scratch/recording" "$scratch/manifest" 100 || found=$?
     echo "the slowest speak() returned after $((slowest / 1000)) us"
     ((found == 0)) || fail "not every reading was heard whole in time"
-    # A frame at 60 Hz: the game never waits for the sound.
-    ((slowest < 16000000)) || fail "a speak() took $(ms slowest) ms"
+    ((slowest < FRAME_NS)) || fail "a speak() took $(ms slowest) ms"
     echo "PASS: many"
     ;;
 *)
