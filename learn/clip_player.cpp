@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include <pulse/pulseaudio.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -329,6 +330,8 @@ void ClipPlayer::ensureThread()
     if (m_thread.joinable())
         return;
     m_thread = std::thread([shared = m_shared] {
+        // Named so that a look at the process tells what it is.
+        pthread_setname_np(pthread_self(), "reading voice");
         Worker(*shared).run();
         const std::lock_guard lock(shared->mutex);
         shared->finished = true;
