@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace learn {
 
@@ -80,6 +81,7 @@ public:
                 break;
         }
         closeStream();
+        close(m_spare);
         closeContext();
         {
             const std::lock_guard lock(m_shared.mutex);
@@ -114,7 +116,7 @@ private:
         if (connectWanted || !m_waiting.isEmpty())
             openContext();
         if (!m_waiting.isEmpty() && m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY && !m_stream)
-            openStream();
+            startClip();
         return true;
     }
 
@@ -153,6 +155,7 @@ private:
         }
         m_waiting.clear();
         closeStream();
+        close(m_spare);
         closeContext();
     }
 
@@ -162,7 +165,9 @@ private:
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             if (!self->m_waiting.isEmpty())
-                self->openStream();
+                self->startClip();
+            else
+                self->openSpare();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -175,55 +180,75 @@ private:
         }
     }
 
-    void openStream()
+    pa_stream *newStream(pa_stream_flags_t flags)
     {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, ClipPlayer::SampleRate, 1};
-        m_stream = pa_stream_new(m_context, "Spoken reading", &spec, nullptr);
-        if (!m_stream) {
-            contextFailed();
-            return;
-        }
+        pa_stream *stream = pa_stream_new(m_context, "Spoken reading", &spec, nullptr);
+        if (!stream)
+            return nullptr;
         pa_buffer_attr attributes;
         attributes.maxlength = std::uint32_t(-1);
         attributes.tlength = std::uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
         attributes.prebuf = std::uint32_t(-1);
         attributes.minreq = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(-1);
-        pa_stream_set_state_callback(m_stream, streamStateChanged, this);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-            closeStream();
+        pa_stream_set_state_callback(stream, streamStateChanged, this);
+        if (pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) < 0) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            return nullptr;
+        }
+        return stream;
     }
 
-    void closeStream()
+    // The spare stream is made ahead and kept corked, so that a clip has only
+    // to be written to it and let go: one message to the server, where a new
+    // stream would first wait for the server to make it. A corked stream does
+    // not keep the sound card awake.
+    void openSpare()
     {
-        if (!m_stream)
-            return;
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
+        if (!m_spare)
+            m_spare = newStream(pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED));
     }
+
+    void startClip()
+    {
+        if (m_spare && pa_stream_get_state(m_spare) == PA_STREAM_READY) {
+            m_stream = std::exchange(m_spare, nullptr);
+            handOver();
+        } else {
+            m_stream = newStream(PA_STREAM_ADJUST_LATENCY);
+        }
+        openSpare();
+    }
+
+    void close(pa_stream *&stream)
+    {
+        if (!stream)
+            return;
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+
+    void closeStream() { close(m_stream); }
 
     static void streamStateChanged(pa_stream *stream, void *userdata)
     {
         auto *self = static_cast<Worker *>(userdata);
-        if (stream != self->m_stream)
-            return;
-        switch (pa_stream_get_state(stream)) {
-        case PA_STREAM_READY:
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        const bool ended = state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
+        if (stream == self->m_stream && state == PA_STREAM_READY)
             self->handOver();
-            break;
-        case PA_STREAM_FAILED:
-        case PA_STREAM_TERMINATED:
+        else if (stream == self->m_stream && ended)
             self->closeStream();
-            break;
-        default:
-            break;
-        }
+        else if (stream == self->m_spare && ended)
+            self->close(self->m_spare);
     }
 
-    // The whole clip in one write, then a drain that closes the stream once
-    // the server has played it out.
+    // The whole clip in one write, uncorked where it was the spare, then a
+    // drain that closes the stream once the server has played it out.
     void handOver()
     {
         if (m_waiting.isEmpty())
@@ -231,8 +256,13 @@ private:
         if (pa_stream_write(m_stream, m_waiting.constData(), std::size_t(m_waiting.size()), nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
             closeStream();
-        } else if (pa_operation *drain = pa_stream_drain(m_stream, drained, this)) {
-            pa_operation_unref(drain);
+        } else {
+            if (pa_stream_is_corked(m_stream) == 1) {
+                if (pa_operation *uncork = pa_stream_cork(m_stream, 0, nullptr, nullptr))
+                    pa_operation_unref(uncork);
+            }
+            if (pa_operation *drain = pa_stream_drain(m_stream, drained, this))
+                pa_operation_unref(drain);
         }
         m_waiting.clear();
     }
@@ -254,9 +284,8 @@ private:
         closeStream();
         if (!m_toldLate) {
             m_toldLate = true;
-            qWarning().noquote() << QStringLiteral(
-                                        "Tirasol: the sound server did not take a spoken reading within %1 ms; "
-                                        "it was skipped, as is any later one it is as slow for.")
+            qWarning().noquote() << QStringLiteral("Tirasol: the sound server did not take a spoken reading within "
+                                                   "%1 ms, so it was skipped; so is any later one it is as slow for.")
                                         .arg(ClipPlayer::SkipAfterMs);
         }
     }
@@ -266,6 +295,7 @@ private:
     pa_context *m_context = nullptr;
     // The stream of the clip being played, or about to be.
     pa_stream *m_stream = nullptr;
+    pa_stream *m_spare = nullptr;
     // The clip not yet handed over, and when it is too late for it.
     QByteArray m_waiting;
     pa_usec_t m_deadline = 0;

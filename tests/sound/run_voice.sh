@@ -9,7 +9,7 @@
 #   cut_off:   a new reading stops the one still playing.
 #   disabled:  a disabled voice stays silent and stops what it was playing.
 #   prepared:  a prepared voice is silent until it speaks, then heard whole.
-#   many:      42 readings in a row, a third of them cut off by the next, some
+#   many:      42 readings in a row, two in five cut off by the next, some
 #              after a long pause: each is found in the recording by its
 #              waveform, whole (as far as the next one let it play) and
 #              within 100 ms of the request, and every speak() returns at
@@ -98,11 +98,13 @@ finish_promptly() {
     ((took < 1000)) || fail "the driver took $took ms to end"
 }
 
-# FRAME_NS: what a call into the voice may take. It returns within a
-# millisecond or two; on a machine busy with other work a thread can wait
+# A call into the voice returns within a millisecond or two, well within a
+# frame (FRAME_NS, 60 Hz). On a machine busy with other work a thread can wait
 # some frames for the processor, which must not fail the test, while a call
-# that waits for the sound server waits for its deadline (250 ms) or for good.
-FRAME_NS=50000000
+# that waited for the sound server would take its deadline (250 ms) or for
+# ever: no single call may take SLOW_NS.
+FRAME_NS=16000000
+SLOW_NS=100000000
 
 # within_a_frame WORD COUNT: each of the first COUNT replies WORD BEFORE AFTER
 # came within FRAME_NS.
@@ -111,7 +113,7 @@ within_a_frame() {
     for ((k = 1; k <= count; ++k)); do
         read -r _ before after <<<"$(wait_lines "$scratch/driver.out" "$word" "$k")"
         echo "$word $k returned after $(((after - before) / 1000)) us"
-        ((after - before < FRAME_NS)) || fail "$word $k took $(ms "after - before") ms"
+        ((after - before < SLOW_NS)) || fail "$word $k took $(ms "after - before") ms"
     done
 }
 
@@ -169,7 +171,9 @@ speak_and_hear() {
     returned_ms=$(ms "after - before")
     latency_ms=$(ms "onset - before")
     heard_ms=$((length_us / 1000))
-    ((onset > before)) || fail "a sound began $(ms "before - onset") ms before speak() was called"
+    # The sink hands a block to its monitor as it starts playing it, so a
+    # sound can seem to begin a few milliseconds before it did.
+    ((onset > before - 10000000)) || fail "a sound began $(ms "before - onset") ms before speak() was called"
     # The caller must not wait for the sound.
     ((after < onset + length_us * 1000)) || fail "speak() returned only after the sound had ended"
     echo "speak $*: returned after $returned_ms ms, heard after $latency_ms ms, for $heard_ms ms"
@@ -350,6 +354,8 @@ many)
     start_sound_server "$pulseaudio" "$pactl"
     start_listening "$pacat" "$listener" "$scratch/heard" "$scratch/recording"
     start_driver
+    # As the game does once its window is painted.
+    say prepare
     # Long and short clips of both sets, some twice in a row.
     tiles=(hira 47 kata 53 kata 60 hira 58 hira 1 kata 13 hira 84 hira 93 kata 94 hira 2
         hira 2 kata 110 hira 37 kata 77 hira 62 kata 21 hira 105 kata 40 hira 25 kata 100
@@ -367,14 +373,14 @@ many)
     # The pause after each reading, in turn: heard to the end with room to
     # spare, cut off at once, heard to the end with the next right after it,
     # cut off half-way, and a long pause in which an output could go idle.
-    before_list=() file_list=() slowest=0
+    before_list=() file_list=() call_list=()
     for ((i = 0; i < ${#tiles[@]}; i += 2)); do
         tile="${tiles[i]} ${tiles[i + 1]}"
         say speak "$tile"
         spoken=$((spoken + 1))
         read -r _ before after <<<"$(wait_lines "$scratch/driver.out" spoke "$spoken")"
         before_list+=("$before") file_list+=("${clip_file[$tile]}")
-        ((after - before > slowest)) && slowest=$((after - before))
+        call_list+=($((after - before)))
         length=${clip_length[$tile]}
         case $(((i / 2) % 5)) in
         0) pause=$((length + 150)) ;;
@@ -392,9 +398,12 @@ many)
     done >"$scratch/manifest"
     found=0
     "$finder" 22050 "$scratch/recording" "$scratch/manifest" 100 || found=$?
-    echo "the slowest speak() returned after $((slowest / 1000)) us"
+    mapfile -t call_list < <(printf '%s\n' "${call_list[@]}" | sort -n)
+    fastest=${call_list[0]} median=${call_list[${#call_list[@]} / 2]} slowest=${call_list[-1]}
+    echo "speak() returned after min $((fastest / 1000)) us, median $((median / 1000)) us, max $((slowest / 1000)) us"
     ((found == 0)) || fail "not every reading was heard whole in time"
-    ((slowest < FRAME_NS)) || fail "a speak() took $(ms slowest) ms"
+    ((median < FRAME_NS)) || fail "speak() took $(ms median) ms as a rule"
+    ((slowest < SLOW_NS)) || fail "a speak() took $(ms slowest) ms"
     echo "PASS: many"
     ;;
 *)
