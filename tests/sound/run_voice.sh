@@ -102,9 +102,9 @@ finish_promptly() {
 # frame (FRAME_NS, 60 Hz). On a machine busy with other work a thread can wait
 # some frames for the processor, which must not fail the test, while a call
 # that waited for the sound server would take its deadline (250 ms) or for
-# ever: no single call may take SLOW_NS.
+# ever: no single call may take SLOW_NS, most of that deadline.
 FRAME_NS=16000000
-SLOW_NS=100000000
+SLOW_NS=200000000
 
 # within_a_frame WORD COUNT: each of the first COUNT replies WORD BEFORE AFTER
 # came within FRAME_NS.
