@@ -118,15 +118,17 @@ within_a_frame() {
 }
 
 # responsive COUNT: in each of the first COUNT checks, the event loop kept
-# taking its turns. A loop held by the sound waits for good, or for as long
-# as the sound's own deadline (250 ms); a busy machine alone can delay a turn
-# by a frame or several, so the bound lies between.
+# taking its turns. A loop held by a server that never answers waits for good,
+# and one held until the voice's own deadline waits 250 ms; a busy machine
+# alone can delay a turn by a frame or several (150 ms was seen with the
+# sanitizers on a machine loaded twelve times over), so the bound is that
+# deadline.
 responsive() {
     local count=$1 k gap late
     for ((k = 1; k <= count; ++k)); do
         read -r _ gap late <<<"$(wait_lines "$scratch/driver.out" responsive "$k")"
         echo "the event loop waited at most $((gap / 1000)) us for a turn, $late times over a frame"
-        ((gap < 150000000)) || fail "the event loop waited $(ms gap) ms for a turn"
+        ((gap < 250000000)) || fail "the event loop waited $(ms gap) ms for a turn"
     done
 }
 
