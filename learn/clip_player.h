@@ -18,9 +18,10 @@ struct ClipPlayerShared;
 // Each clip gets a stream of its own, made ahead and kept corked until the
 // clip comes, and handed all its samples at once: the server then has the
 // whole clip before it starts it and can never run dry in the middle, and a
-// new clip cuts the one playing off by closing its stream. A clip that the server has not taken within SkipAfterMs of play()
-// is dropped rather than heard late; that, and a server that cannot be
-// reached, is said once on stderr. A later clip tries the server again.
+// new clip cuts the one playing off by closing its stream. A clip that the
+// server has not taken within SkipAfterMs of play() is dropped rather than
+// heard late; that, and a server that cannot be reached, is said once on
+// stderr. A later clip tries the server again.
 class ClipPlayer
 {
 public:
