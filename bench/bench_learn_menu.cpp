@@ -1,17 +1,16 @@
 // Prints what the Learn menu costs the game: setting it up while the window is
 // built, which every start pays, and the reading said after a right answer,
 // which holds the game while speak() runs. The first reading also makes the
-// voice, finds the sound output and loads its clip; the later ones only load
-// a clip and hand it over. Run it with and without a sound server:
+// voice and starts its thread, which connects to the sound server; every
+// reading loads its clip and hands it to that thread. Run it with and without
+// a sound server:
 //   build/bench/bench_learn_menu
 #include "kana/kana_sets.h"
 #include "learn/learning_aids.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QMediaDevices>
 #include <QMenuBar>
 #include <algorithm>
 #include <array>
@@ -73,8 +72,7 @@ int main(int argc, char *argv[])
         speaks.push_back(timer.nsecsElapsed() / 1e6);
     }
     printFigures("later readings, each a new clip, cutting off the last", speaks);
-    // Asked only now, so the first reading above paid for the first look-up.
-    const QString output = QMediaDevices::defaultAudioOutput().description();
-    std::printf("  sound output: %s\n", output.isEmpty() ? "none" : qPrintable(output));
+    const QString server = qEnvironmentVariable("PULSE_SERVER");
+    std::printf("  sound server: %s\n", server.isEmpty() ? "the desktop's own" : qPrintable(server));
     return 0;
 }

@@ -59,8 +59,9 @@ bool LearningAids::eventFilter(QObject *watched, QEvent *event)
         m_chart->close();
     if (watched == m_game && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        // Opening the sound output would hold up the first frame; waiting
-        // for the first answer would hold up its reading instead.
+        // Connecting to the sound server before the first answer keeps its
+        // reading as quick as the later ones; after the first frame, so the
+        // window is seen before anything of the sound system starts.
         QTimer::singleShot(0, this, &LearningAids::prepareVoice);
     }
     return QObject::eventFilter(watched, event);

@@ -14,13 +14,31 @@ QString clipFileName(const QString &characters)
     return codePoints.join(QLatin1Char('-')) + QStringLiteral(".wav");
 }
 
+QString clipCharacters(const QString &characters)
+{
+    struct Homophone
+    {
+        const char *written;
+        const char *said;
+    };
+    static constexpr Homophone Homophones[] = {
+        {"ぢ", "じ"}, {"づ", "ず"}, {"を", "お"}, {"ゐ", "い"},     {"ヂ", "ジ"},
+        {"ヅ", "ズ"}, {"ヲ", "オ"}, {"ヰ", "イ"}, {"ヂュ", "ジュ"},
+    };
+    for (const Homophone &homophone : Homophones) {
+        if (characters == QString::fromUtf8(homophone.written))
+            return QString::fromUtf8(homophone.said);
+    }
+    return characters;
+}
+
 QString readingClipPath(bool hira, int index)
 {
     const int count = hira ? kana::HiraCount : kana::KataCount;
     if (index < 1 || index > count)
         return QString();
     const char *shows = hira ? kana::HiraTiles[index].shows : kana::KataTiles[index].shows;
-    return QStringLiteral(":/kana/sounds/") + clipFileName(QString::fromUtf8(shows));
+    return QStringLiteral(":/kana/sounds/") + clipFileName(clipCharacters(QString::fromUtf8(shows)));
 }
 
 } // namespace learn

@@ -25,3 +25,7 @@ if(TIRASOL_BUILD_TOOLS)
   find_program(TIRASOL_ESPEAK_NG espeak-ng REQUIRED)
   tirasol_add_reproducible_test(kana_sounds sounds wav clips --espeak ${TIRASOL_ESPEAK_NG})
 endif()
+
+# tst_kana_sounds checks what the clip tool has the synthesiser say, so it is
+# built with the tool's table of what that is.
+target_sources(tst_kana_sounds PRIVATE ${PROJECT_SOURCE_DIR}/tools/kana_sounds/spoken_text.cpp)

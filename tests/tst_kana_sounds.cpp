@@ -1,10 +1,13 @@
 #include "kana/kana_sets.h"
 #include "learn/reading_clip.h"
 #include "learn/wave_clip.h"
+#include "tools/kana_sounds/spoken_text.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <algorithm>
@@ -40,6 +43,41 @@ std::optional<WaveClip> loadClip(const QString &path)
     return learn::readWaveClip(file.readAll());
 }
 
+// How espeak-ng writes the sound of a reading ("k_j'a" for kya), worked out
+// from the reading's letters alone: its consonant, as Japanese says it, and
+// the stressed vowel.
+QString phonemesOf(const QString &reading)
+{
+    if (reading == QLatin1String("n"))
+        return QStringLiteral("N\\");
+    if (reading == QLatin1String("hi"))
+        return QStringLiteral("C'i");
+    if (reading == QLatin1String("zi"))
+        return QStringLiteral("d_z\\'i");
+    static const QList<QPair<QString, QString>> Consonants = {
+        {"ky", "k_j"}, {"gy", "g_j"},  {"ny", "n_j"},  {"hy", "C"},   {"by", "b_j"},
+        {"py", "p_j"}, {"my", "m_j"},  {"ry", "r`_j"}, {"sh", "s\\"}, {"ch", "t_s\\"},
+        {"ts", "t_s"}, {"j", "d_z\\"}, {"f", "p\\"},   {"r", "r`"},   {"y", "j"},
+    };
+    const QString consonant = reading.chopped(1);
+    QString written = consonant;
+    for (const auto &[letters, phonemes] : Consonants) {
+        if (consonant == letters)
+            written = phonemes;
+    }
+    return written + QLatin1Char('\'') + reading.back();
+}
+
+// The reading a tile is said with: its own, but for the modern homophones,
+// which are said as the kana written for that sound today.
+QString saidAs(bool hira, const QString &reading)
+{
+    static const QHash<QString, QString> Hira = {{"di", "zi"}, {"du", "zu"}, {"wo", "o"}, {"wi", "i"}};
+    static const QHash<QString, QString> Kata = {
+        {"dzu", "zu"}, {"dyu", "ju"}, {"wo", "o"}, {"wi", "i"}, {"tyu", "chu"}};
+    return (hira ? Hira : Kata).value(reading, reading);
+}
+
 } // namespace
 
 class TestKanaSounds : public QObject
@@ -53,7 +91,11 @@ private Q_SLOTS:
     void noClipOutsideTheSets();
     void everyTileIsSpoken_data();
     void everyTileIsSpoken();
-    void clipsAreSharedExactlyBySameCharacters();
+    void clipsAreSharedBySameCharactersAndHomophones_data();
+    void clipsAreSharedBySameCharactersAndHomophones();
+    void everyClipOnlyOnce();
+    void voiceIsGivenTheReading_data();
+    void voiceIsGivenTheReading();
     void loudnessIsEven();
     void readerAcceptsStreamedHeaderAndRejectsOtherFormats();
 };
@@ -129,30 +171,88 @@ void TestKanaSounds::everyTileIsSpoken()
     QVERIFY(peakOf(clip->samples, 0, SampleRate / 100) > 32767 / 200);
 }
 
-void TestKanaSounds::clipsAreSharedExactlyBySameCharacters()
+void TestKanaSounds::clipsAreSharedBySameCharactersAndHomophones_data()
+{
+    QTest::addColumn<bool>("hira");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("otherHira");
+    QTest::addColumn<int>("otherIndex");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("ぢ and じ") << true << 16 << true << 107 << true;
+    QTest::newRow("づ and ず") << true << 18 << true << 109 << true;
+    QTest::newRow("を and お") << true << 101 << true << 67 << true;
+    QTest::newRow("ゐ and い") << true << 100 << true << 37 << true;
+    QTest::newRow("ヂ and ジ") << false << 45 << false << 122 << true;
+    QTest::newRow("ヅ and ズ") << false << 19 << false << 124 << true;
+    QTest::newRow("ヲ and オ") << false << 116 << false << 74 << true;
+    QTest::newRow("ヰ and イ") << false << 115 << false << 42 << true;
+    QTest::newRow("ヂュ and ジュ") << false << 20 << false << 47 << true;
+    QTest::newRow("チュ twice") << false << 13 << false << 106 << true;
+    QTest::newRow("ゑ is not え") << true << 99 << true << 19 << false;
+    QTest::newRow("ディ is not ジ") << false << 16 << false << 122 << false;
+    QTest::newRow("ドゥ is not ズ") << false << 18 << false << 124 << false;
+    QTest::newRow("あ is not ア") << true << 1 << false << 1 << false;
+}
+
+void TestKanaSounds::clipsAreSharedBySameCharactersAndHomophones()
+{
+    QFETCH(bool, hira);
+    QFETCH(int, index);
+    QFETCH(bool, otherHira);
+    QFETCH(int, otherIndex);
+    QFETCH(bool, shared);
+    QCOMPARE(learn::readingClipPath(hira, index) == learn::readingClipPath(otherHira, otherIndex), shared);
+}
+
+// Tiles share a clip exactly when they say the same characters, and every
+// embedded clip belongs to some tile.
+void TestKanaSounds::everyClipOnlyOnce()
 {
     QHash<QString, QString> charactersOfClip;
     auto check = [&](const kana::KanaTile &tile, bool hira, int index) {
-        const QString shows = QString::fromUtf8(tile.shows);
+        const QString said = learn::clipCharacters(QString::fromUtf8(tile.shows));
         const QString path = learn::readingClipPath(hira, index);
-        const QString known = charactersOfClip.value(path, shows);
-        QVERIFY2(known == shows, qPrintable(path));
-        charactersOfClip.insert(path, shows);
+        const QString known = charactersOfClip.value(path, said);
+        QVERIFY2(known == said, qPrintable(path));
+        charactersOfClip.insert(path, said);
     };
     for (int index = 1; index <= kana::HiraCount; ++index)
         check(kana::HiraTiles[index], true, index);
     for (int index = 1; index <= kana::KataCount; ++index)
         check(kana::KataTiles[index], false, index);
-    QCOMPARE(learn::readingClipPath(false, 13), learn::readingClipPath(false, 106)); // チュ twice
-    QVERIFY(learn::readingClipPath(true, 1) != learn::readingClipPath(false, 1));
+    QCOMPARE(QSet<QString>(charactersOfClip.cbegin(), charactersOfClip.cend()).size(), charactersOfClip.size());
 
-    // Every embedded clip belongs to some tile.
     QSet<QString> embedded;
     QDirIterator it(QStringLiteral(":/kana/sounds"));
     while (it.hasNext())
         embedded.insert(it.next());
     const QList<QString> used = charactersOfClip.keys();
     QCOMPARE(embedded, QSet<QString>(used.begin(), used.end()));
+}
+
+void TestKanaSounds::voiceIsGivenTheReading_data()
+{
+    everyTileIsSpoken_data();
+}
+
+// What the clip tool has the synthesiser say for each tile must come out as
+// the phonemes of the tile's reading, as espeak-ng itself transcribes it.
+void TestKanaSounds::voiceIsGivenTheReading()
+{
+    QFETCH(bool, hira);
+    QFETCH(int, index);
+    static const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    if (espeak.isEmpty())
+        QSKIP("espeak-ng is not installed: what the clips say cannot be transcribed");
+    const kana::KanaTile &tile = hira ? kana::HiraTiles[index] : kana::KataTiles[index];
+    const QString text = kanasounds::spokenText(learn::clipCharacters(QString::fromUtf8(tile.shows)));
+    QProcess transcriber;
+    transcriber.start(espeak,
+                      {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-q"), QStringLiteral("-x"), text});
+    QVERIFY(transcriber.waitForFinished(30000));
+    QCOMPARE(transcriber.exitCode(), 0);
+    const QString heard = QString::fromUtf8(transcriber.readAllStandardOutput()).trimmed();
+    QCOMPARE(heard, phonemesOf(saidAs(hira, QString::fromUtf8(tile.reading))));
 }
 
 // One reading should not sound much louder than the next: every clip's RMS

@@ -39,9 +39,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
     fail "architecture is '$(field Architecture)'"
 depends=$(field Depends)
 echo "Depends: $depends"
-# The Qt libraries can only come from dpkg-shlibdeps; the fonts are named by hand.
+# The Qt and PulseAudio libraries can only come from dpkg-shlibdeps; the fonts
+# are named by hand.
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/^ *//; s/[ (:].*//')
-for needed in libqt6widgets6 libqt6multimedia6 libc6 fonts-liberation fonts-dejavu-core; do
+for needed in libqt6widgets6 libpulse0 libc6 fonts-liberation fonts-dejavu-core; do
     grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed"
 done
 

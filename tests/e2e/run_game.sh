@@ -143,11 +143,16 @@ wait_for_sound() {
     fail "no sound was heard within 5 s; heard: $(tr '\n' ';' <"$scratch/heard")"
 }
 
-# clip_sound SHOWS: the samples of the clip for the characters SHOWS, named by
-# their code points, and the length in ms of the sound in them as the listener
-# measures a recording.
+# clip_sound SHOWS: the samples of the clip that says the characters SHOWS,
+# named by their code points, and the length in ms of the sound in them as the
+# listener measures a recording.
 clip_sound() {
     local LC_ALL=C.UTF-8 shows=$1 names=() i clip reply
+    # Modern homophones share the clip of the kana written for the sound today.
+    case $shows in
+    ぢ) shows=じ ;; づ) shows=ず ;; を) shows=お ;; ゐ) shows=い ;;
+    ヂ) shows=ジ ;; ヅ) shows=ズ ;; ヲ) shows=オ ;; ヰ) shows=イ ;; ヂュ) shows=ジュ ;;
+    esac
     for ((i = 0; i < ${#shows}; ++i)); do
         names+=("$(printf '%x' "'${shows:i:1}")")
     done

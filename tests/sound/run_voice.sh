@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER SCRATCH CASE
+# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE
 #
 # Plays the spoken readings through ReadingVoice (in voice_driver) to a
 # PulseAudio server of the test's own, records what its sink plays and checks
@@ -9,15 +9,26 @@
 #   cut_off:   a new reading stops the one still playing.
 #   disabled:  a disabled voice stays silent and stops what it was playing.
 #   prepared:  a prepared voice is silent until it speaks, then heard whole.
+#   many:      42 readings in a row, two in five cut off by the next, some
+#              after a long pause: each is found in the recording by its
+#              waveform, whole (as far as the next one let it play) and
+#              within 100 ms of the request, and every speak() returns at
+#              once.
 #   no_server: with no sound server at all, prepare() and speak() return at
 #              once, nothing breaks and at most one line goes to stderr.
+#   silent:    a server that takes the connection and never answers: every
+#              call returns at once, the event loop keeps taking its turns,
+#              the readings are skipped and said so in one line, and the
+#              program ends within a second of being asked to.
+#   stalled:   the same, with a server that hangs in the middle of a clip
+#              after the first reading was heard.
 set -euo pipefail
 
-if (($# != 7)); then
-    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER SCRATCH CASE" >&2
+if (($# != 9)); then
+    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE" >&2
     exit 2
 fi
-pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 scratch=$6 case_name=$7
+pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 hanger=$7 scratch=$8 case_name=$9
 
 fail() {
     echo "FAIL: $*" >&2
@@ -29,9 +40,10 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
-driver_pid=
+driver_pid= hanger_pid=
 cleanup() {
     [[ -n $driver_pid ]] && kill -KILL "$driver_pid" 2>/dev/null
+    [[ -n $hanger_pid ]] && kill -TERM "$hanger_pid" 2>/dev/null
     return 0
 }
 # shellcheck source=tests/sound/sound_server.sh
@@ -60,6 +72,73 @@ finish_driver() {
         echo "---"
     fi
     ((status == 0)) || fail "the driver exited with status $status"
+}
+
+# start_hanger SOCKET [SERVER]: a server at SOCKET that never answers, or one
+# that passes everything on to SERVER until stall is called.
+start_hanger() {
+    local i
+    "$hanger" "$@" >"$scratch/hanger.out" 2>&1 &
+    hanger_pid=$!
+    for ((i = 0; i < 500; ++i)); do
+        grep -qx listening "$scratch/hanger.out" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    fail "the hanging server did not start: $(cat "$scratch/hanger.out")"
+}
+stall() { kill -USR1 "$hanger_pid"; }
+
+# finish_promptly: ends the driver as finish_driver does, and fails unless it
+# is gone within a second.
+finish_promptly() {
+    local start=${EPOCHREALTIME/./} took
+    finish_driver
+    took=$(((${EPOCHREALTIME/./} - start) / 1000))
+    echo "the driver ended $took ms after its input did"
+    ((took < 1000)) || fail "the driver took $took ms to end"
+}
+
+# A call into the voice returns within a millisecond or two, well within a
+# frame (FRAME_NS, 60 Hz). On a machine busy with other work a thread can wait
+# some frames for the processor, which must not fail the test, while a call
+# that waited for the sound server would take its deadline (250 ms) or for
+# ever: no single call may take SLOW_NS, most of that deadline.
+FRAME_NS=16000000
+SLOW_NS=200000000
+
+# within_a_frame WORD COUNT: each of the first COUNT replies WORD BEFORE AFTER
+# came within FRAME_NS.
+within_a_frame() {
+    local word=$1 count=$2 k before after
+    for ((k = 1; k <= count; ++k)); do
+        read -r _ before after <<<"$(wait_lines "$scratch/driver.out" "$word" "$k")"
+        echo "$word $k returned after $(((after - before) / 1000)) us"
+        ((after - before < SLOW_NS)) || fail "$word $k took $(ms "after - before") ms"
+    done
+}
+
+# responsive COUNT: in each of the first COUNT checks, the event loop kept
+# taking its turns. A loop held by a server that never answers waits for good,
+# and one held until the voice's own deadline waits 250 ms; a busy machine
+# alone can delay a turn by a frame or several (150 ms was seen with the
+# sanitizers on a machine loaded twelve times over), so the bound is that
+# deadline.
+responsive() {
+    local count=$1 k gap late
+    for ((k = 1; k <= count; ++k)); do
+        read -r _ gap late <<<"$(wait_lines "$scratch/driver.out" responsive "$k")"
+        echo "the event loop waited at most $((gap / 1000)) us for a turn, $late times over a frame"
+        ((gap < 250000000)) || fail "the event loop waited $(ms gap) ms for a turn"
+    done
+}
+
+# told_once WORDS: the driver said, in exactly one line on stderr, that
+# readings were skipped.
+told_once() {
+    local lines
+    lines=$(wc -l <"$scratch/driver.err")
+    ((lines == 1)) || fail "$lines lines on stderr"
+    grep -q skipped "$scratch/driver.err" || fail "stderr does not say that readings were skipped"
 }
 
 # wait_lines FILE WORD COUNT: waits until FILE holds COUNT lines starting with
@@ -94,7 +173,9 @@ speak_and_hear() {
     returned_ms=$(ms "after - before")
     latency_ms=$(ms "onset - before")
     heard_ms=$((length_us / 1000))
-    ((onset > before)) || fail "a sound began $(ms "before - onset") ms before speak() was called"
+    # The sink hands a block to its monitor as it starts playing it, so a
+    # sound can seem to begin a few milliseconds before it did.
+    ((onset > before - 10000000)) || fail "a sound began $(ms "before - onset") ms before speak() was called"
     # The caller must not wait for the sound.
     ((after < onset + length_us * 1000)) || fail "speak() returned only after the sound had ended"
     echo "speak $*: returned after $returned_ms ms, heard after $latency_ms ms, for $heard_ms ms"
@@ -147,6 +228,49 @@ no_server)
     lines=$(wc -l <"$scratch/driver.err")
     ((lines <= 1)) || fail "$lines lines on stderr"
     echo "PASS: no_server ($lines line on stderr)"
+    ;;
+silent)
+    start_hanger "$scratch/silent"
+    export PULSE_SERVER="unix:$scratch/silent"
+    start_driver
+    say prepare
+    say speak hira 47
+    say responsive 600
+    say speak kata 53 hira 1
+    say responsive 400
+    within_a_frame prepared 1
+    within_a_frame spoke 2
+    responsive 2
+    finish_promptly
+    told_once
+    echo "PASS: silent"
+    ;;
+stalled)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard"
+    start_hanger "$scratch/relay" "$sound_dir/native"
+    export PULSE_SERVER="unix:$scratch/relay"
+    # The relay passes bytes only, not the file descriptors by which client
+    # and server would share memory.
+    printf 'enable-shm = no\nenable-memfd = no\n' >"$scratch/client.conf"
+    export PULSE_CLIENTCONFIG=$scratch/client.conf
+    start_driver
+    clip_sound hira 47
+    speak_and_hear hira 47
+    expect_length "$heard_ms" "$sound_ms"
+    # The long one is under way when the server stops answering.
+    say speak kata 60
+    sleep 0.1
+    stall
+    say speak hira 1
+    say responsive 600
+    say speak hira 58 kata 13
+    say responsive 400
+    within_a_frame spoke 4
+    responsive 2
+    finish_promptly
+    told_once
+    echo "PASS: stalled"
     ;;
 heard)
     start_sound_server "$pulseaudio" "$pactl"
@@ -227,6 +351,62 @@ prepared)
     expect_length "$heard_ms" "$sound_ms"
     finish_driver
     echo "PASS: prepared"
+    ;;
+many)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard" "$scratch/recording"
+    start_driver
+    # As the game does once its window is painted.
+    say prepare
+    # Long and short clips of both sets, some twice in a row.
+    tiles=(hira 47 kata 53 kata 60 hira 58 hira 1 kata 13 hira 84 hira 93 kata 94 hira 2
+        hira 2 kata 110 hira 37 kata 77 hira 62 kata 21 hira 105 kata 40 hira 25 kata 100
+        hira 70 kata 61 hira 16 kata 119 kata 119 hira 100 kata 8 hira 46 kata 33 hira 81
+        hira 47 kata 60 hira 58 kata 53 hira 9 kata 88 hira 108 kata 1 hira 77 kata 124
+        hira 30 kata 47)
+    declare -A clip_file clip_length
+    for ((i = 0; i < ${#tiles[@]}; i += 2)); do
+        tile="${tiles[i]} ${tiles[i + 1]}"
+        [[ -n ${clip_file[$tile]:-} ]] && continue
+        clip_sound "${tiles[i]}" "${tiles[i + 1]}"
+        clip_file[$tile]=$scratch/clip-$clips.raw
+        clip_length[$tile]=$clip_ms
+    done
+    # The pause after each reading, in turn: heard to the end with room to
+    # spare, cut off at once, heard to the end with the next right after it,
+    # cut off half-way, and a long pause in which an output could go idle.
+    before_list=() file_list=() call_list=()
+    for ((i = 0; i < ${#tiles[@]}; i += 2)); do
+        tile="${tiles[i]} ${tiles[i + 1]}"
+        say speak "$tile"
+        spoken=$((spoken + 1))
+        read -r _ before after <<<"$(wait_lines "$scratch/driver.out" spoke "$spoken")"
+        before_list+=("$before") file_list+=("${clip_file[$tile]}")
+        call_list+=($((after - before)))
+        length=${clip_length[$tile]}
+        case $(((i / 2) % 5)) in
+        0) pause=$((length + 150)) ;;
+        1) pause=120 ;;
+        2) pause=$((length + 40)) ;;
+        3) pause=$((length / 2)) ;;
+        4) pause=1500 ;;
+        esac
+        sleep "$(printf '%d.%03d' $((pause / 1000)) $((pause % 1000)))"
+    done
+    sleep 1
+    finish_driver
+    for ((k = 0; k < ${#file_list[@]}; ++k)); do
+        echo "${file_list[k]} ${before_list[k]} ${before_list[k + 1]:-0}"
+    done >"$scratch/manifest"
+    found=0
+    "$finder" 22050 "$scratch/recording" "$scratch/manifest" 100 || found=$?
+    mapfile -t call_list < <(printf '%s\n' "${call_list[@]}" | sort -n)
+    fastest=${call_list[0]} median=${call_list[${#call_list[@]} / 2]} slowest=${call_list[-1]}
+    echo "speak() returned after min $((fastest / 1000)) us, median $((median / 1000)) us, max $((slowest / 1000)) us"
+    ((found == 0)) || fail "not every reading was heard whole in time"
+    ((median < FRAME_NS)) || fail "speak() took $(ms median) ms as a rule"
+    ((slowest < SLOW_NS)) || fail "a speak() took $(ms slowest) ms"
+    echo "PASS: many"
     ;;
 *)
     fail "unknown case '$case_name'"

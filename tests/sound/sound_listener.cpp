@@ -1,4 +1,4 @@
-// sound_listener RATE
+// sound_listener RATE [RECORDING]
 //
 // Reads 16-bit little-endian mono samples at RATE per second from standard
 // input, as `pacat --record` gives a sink's monitor, and reports on standard
@@ -15,12 +15,18 @@
 // at most the recorder's latency later. Lengths are counted in samples, so
 // they do not depend on when the bytes came in; a file's samples can be
 // measured the same way.
+//
+// With RECORDING, it also keeps everything it read: the samples in
+// RECORDING.raw and, in RECORDING.times, one line "END ARRIVED" per read: the
+// number of samples read so far and when the last of them came in, in
+// nanoseconds of the monotonic clock. clip_finder reads both.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -38,9 +44,19 @@ std::int64_t nowNs()
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2 || std::atoi(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: %s RATE\n", argv[0]);
+    if (argc < 2 || argc > 3 || std::atoi(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: %s RATE [RECORDING]\n", argv[0]);
         return 2;
+    }
+    std::FILE *samplesOut = nullptr;
+    std::FILE *timesOut = nullptr;
+    if (argc == 3) {
+        samplesOut = std::fopen((std::string(argv[2]) + ".raw").c_str(), "wb");
+        timesOut = std::fopen((std::string(argv[2]) + ".times").c_str(), "w");
+        if (!samplesOut || !timesOut) {
+            std::fprintf(stderr, "%s: cannot write %s.raw or .times\n", argv[0], argv[2]);
+            return 1;
+        }
     }
     const double rate = std::atoi(argv[1]);
     const auto silenceSamples = std::int64_t(SilenceToEnd * rate);
@@ -93,8 +109,21 @@ int main(int argc, char *argv[])
             }
             ++sampleIndex;
         }
+        if (samplesOut) {
+            // Written as they come, so a recording cut short by a kill is
+            // still whole up to there.
+            std::fwrite(buffer, 1, std::size_t(got), samplesOut);
+            std::fflush(samplesOut);
+            std::fprintf(timesOut, "%lld %lld\n", static_cast<long long>(sampleIndex),
+                         static_cast<long long>(arrivedNs));
+            std::fflush(timesOut);
+        }
     }
     if (inSound)
         report();
+    if (samplesOut) {
+        std::fclose(samplesOut);
+        std::fclose(timesOut);
+    }
     return 0;
 }

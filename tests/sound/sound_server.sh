@@ -5,8 +5,9 @@
 #   whose one output is the null sink "tirasol_test", and points the sound
 #   clients this shell starts at it (PULSE_SERVER). Calls skip when the server
 #   cannot start.
-# start_listening PACAT LISTENER FILE: records the sink's monitor into
-#   sound_listener, whose report goes to FILE, and returns once it is recording.
+# start_listening PACAT LISTENER FILE [RECORDING]: records the sink's monitor
+#   into sound_listener, whose report goes to FILE, and returns once it is
+#   recording; with RECORDING, the listener keeps the samples there too.
 #
 # The caller defines fail() and skip(). Whatever was started here is stopped
 # when the script exits, however it ends; source this file after
@@ -61,7 +62,7 @@ start_sound_server() {
 }
 
 start_listening() {
-    local pacat=$1 listener=$2 report=$3 i
+    local pacat=$1 listener=$2 report=$3 recording=${4:-} i
     local format=(--raw --format=s16le --channels=1 --rate=22050)
     # A stream of digital silence keeps the sink running in short blocks: it
     # never idles, so its monitor delivers samples steadily, and a new sound
@@ -70,7 +71,7 @@ start_listening() {
     silence_pid=$!
     # A FIFO rather than a pipeline, so that both ends have a pid to stop.
     mkfifo "$sound_dir/monitor"
-    "$listener" 22050 <"$sound_dir/monitor" >"$report" &
+    "$listener" 22050 ${recording:+"$recording"} <"$sound_dir/monitor" >"$report" &
     listener_pid=$!
     "$pacat" --record --device=tirasol_test.monitor "${format[@]}" --latency-msec=50 \
         >"$sound_dir/monitor" 2>"$sound_dir/recorder.log" &

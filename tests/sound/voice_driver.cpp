@@ -8,7 +8,13 @@
 //                                    "prepared BEFORE AFTER" likewise;
 //   clip SET INDEX FILE              writes the samples of the tile's clip
 //                                    to FILE, raw, and prints "clip MS", its
-//                                    length in milliseconds.
+//                                    length in milliseconds;
+//   responsive MS                    for MS milliseconds, keeps a timer
+//                                    asking the event loop for a turn every
+//                                    millisecond, then prints "responsive
+//                                    GAP LATE", the longest wait for a turn
+//                                    in nanoseconds and how many turns came
+//                                    more than a frame (16 ms) late.
 // It ends when its input does.
 #include "learn/reading_clip.h"
 #include "learn/reading_voice.h"
@@ -17,10 +23,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -80,6 +89,24 @@ void run(learn::ReadingVoice &voice, const QString &line)
         if (clip && raw.open(QIODevice::WriteOnly))
             raw.write(reinterpret_cast<const char *>(clip->samples.data()), qint64(clip->samples.size() * 2));
         reply("clip " + QByteArray::number(clip ? qRound(clip->seconds() * 1000) : -1));
+    } else if (command == QLatin1String("responsive") && words.size() == 2) {
+        auto *timer = new QTimer(&voice);
+        timer->setTimerType(Qt::PreciseTimer);
+        const long long until = nowNs() + words[1].toLongLong() * 1000000;
+        auto last = std::make_shared<long long>(nowNs());
+        auto longest = std::make_shared<long long>(0);
+        auto late = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, until, last, longest, late] {
+            const long long now = nowNs();
+            *longest = std::max(*longest, now - *last);
+            *late += now - *last > 16000000 ? 1 : 0;
+            *last = now;
+            if (now >= until) {
+                reply("responsive " + QByteArray::number(*longest) + ' ' + QByteArray::number(*late));
+                timer->deleteLater();
+            }
+        });
+        timer->start(1);
     } else {
         std::fprintf(stderr, "voice_driver: unknown command: %s\n", qPrintable(line));
     }

@@ -1,8 +1,10 @@
 // Speaks the characters of every kana tile with a Japanese synthetic voice and
-// writes one trimmed, loudness-matched clip per distinct character string into
-// a folder, named as the program looks them up (learn/reading_clip.h).
+// writes one trimmed, loudness-matched clip per clip the program looks up
+// (learn/reading_clip.h) into a folder: one per distinct character string,
+// modern homophones sharing one.
 
 #include "clip_shaping.h"
+#include "spoken_text.h"
 
 #include "kana/kana_sets.h"
 #include "learn/reading_clip.h"
@@ -48,7 +50,7 @@ learn::WaveClip speak(const QString &program, const QString &characters)
 template <std::size_t N> void collect(const std::array<kana::KanaTile, N> &tiles, std::map<QString, QString> &clips)
 {
     for (std::size_t index = 1; index < N; ++index) {
-        const QString characters = QString::fromUtf8(tiles[index].shows);
+        const QString characters = learn::clipCharacters(QString::fromUtf8(tiles[index].shows));
         clips.emplace(learn::clipFileName(characters), characters);
     }
 }
@@ -82,7 +84,7 @@ int main(int argc, char *argv[])
         collect(kana::HiraTiles, clips);
         collect(kana::KataTiles, clips);
         for (const auto &[name, characters] : clips) {
-            const learn::WaveClip clip = shapeClip(speak(parser.value(espeakOption), characters));
+            const learn::WaveClip clip = shapeClip(speak(parser.value(espeakOption), spokenText(characters)));
             if (clip.samples.empty())
                 throw std::runtime_error("the voice said nothing for " + characters.toStdString());
             QFile file(output.filePath(name));

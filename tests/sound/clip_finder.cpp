@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// clip_finder RATE RECORDING MANIFEST MAX_DELAY_MS
+//
+// Finds each spoken clip in a recording of the sink that played it and tells
+// whether it was heard whole and in time. RECORDING names the files that
+// sound_listener wrote (RECORDING.raw, RECORDING.times); MANIFEST has one line
+// per reading, in the order spoken:
+//   CLIP SPOKE NEXT
+// CLIP is the clip's raw samples (16-bit little-endian mono at RATE), SPOKE the
+// monotonic clock in nanoseconds just before the reading was asked for, and
+// NEXT that of the reading that cut it off, or 0 where nothing did.
+//
+// Each clip, up to where the next reading came (less a margin for the two
+// delays differing), is slid over the recording from its request on, up to
+// the next request or a second later; where
+// the normalised cross-correlation peaks is where it was heard. It was heard
+// whole when that peak is high (the same waveform, not merely some sound) and
+// the recording there holds as much energy as the clip (nothing missing, no
+// second sound on top). Prints one line per reading and a summary; exits 1
+// unless every reading long enough to judge was heard whole within
+// MAX_DELAY_MS.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A clip and the recording may differ by resampling to the sink's rate and
+// back; a lost stretch, a gap or another sound mixed in costs far more.
+constexpr double LeastCorrelation = 0.9;
+constexpr double LeastEnergy = 0.8;
+constexpr double MostEnergy = 1.25;
+// How much earlier than the request the estimated time of a sample may be,
+// and how late a clip is still looked for.
+constexpr double SearchBefore = 0.02;
+constexpr double SearchAfter = 1.0;
+// A cut-off clip is compared up to this long before the next request.
+constexpr double CutMargin = 0.03;
+// The coarse search runs on sums of this many samples.
+constexpr int Coarse = 4;
+
+std::vector<double> readSamples(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<double> samples;
+    char pair[2];
+    while (in.read(pair, 2))
+        samples.push_back(double(std::int16_t(std::uint16_t(std::uint8_t(pair[0]) | (std::uint8_t(pair[1]) << 8)))));
+    return samples;
+}
+
+struct Arrival
+{
+    std::int64_t end = 0; // samples read so far
+    std::int64_t ns = 0;  // when the last of them came in
+};
+
+class Recording
+{
+public:
+    Recording(const std::string &name, double rate)
+        : m_samples(readSamples(name + ".raw"))
+        , m_rate(rate)
+    {
+        std::ifstream in(name + ".times");
+        Arrival arrival;
+        while (in >> arrival.end >> arrival.ns)
+            m_arrivals.push_back(arrival);
+    }
+
+    const std::vector<double> &samples() const { return m_samples; }
+    bool empty() const { return m_samples.empty() || m_arrivals.empty(); }
+
+    // When sample i was played, as near as its arrival tells.
+    double nsOf(std::int64_t i) const
+    {
+        const auto it = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), i,
+                                         [](std::int64_t index, const Arrival &a) { return index < a.end; });
+        const Arrival &a = it == m_arrivals.end() ? m_arrivals.back() : *it;
+        return double(a.ns) - double(a.end - 1 - i) * 1e9 / m_rate;
+    }
+
+    // The sample played at about time ns.
+    std::int64_t indexAt(double ns) const
+    {
+        const auto it = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), ns,
+                                         [](const Arrival &a, double t) { return double(a.ns) < t; });
+        const Arrival &a = it == m_arrivals.end() ? m_arrivals.back() : *it;
+        return a.end - 1 - std::int64_t((double(a.ns) - ns) * m_rate / 1e9);
+    }
+
+private:
+    std::vector<double> m_samples;
+    std::vector<Arrival> m_arrivals;
+    double m_rate;
+};
+
+double dot(const std::vector<double> &a, std::size_t aFrom, const std::vector<double> &b, std::size_t bFrom,
+           std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += a[aFrom + i] * b[bFrom + i];
+    return sum;
+}
+
+std::vector<double> summed(const std::vector<double> &samples, std::size_t count)
+{
+    std::vector<double> sums(count / Coarse);
+    for (std::size_t i = 0; i < sums.size(); ++i)
+        for (int k = 0; k < Coarse; ++k)
+            sums[i] += samples[i * Coarse + std::size_t(k)];
+    return sums;
+}
+
+struct Match
+{
+    std::int64_t at = -1;
+    double correlation = 0.0;
+};
+
+// The offset within [from, to) where the first count samples of clip best
+// match the recording. Where the same clip was played twice, the first place
+// that matches about as well as the best is taken.
+Match bestMatch(const std::vector<double> &clip, std::size_t count, const std::vector<double> &recorded,
+                const std::vector<double> &recordedSums, std::int64_t from, std::int64_t to)
+{
+    const auto normalised = [](double product, double a, double b) {
+        return a > 0.0 && b > 0.0 ? product / std::sqrt(a * b) : 0.0;
+    };
+    const std::vector<double> clipSums = summed(clip, count);
+    const double clipSumsEnergy = dot(clipSums, 0, clipSums, 0, clipSums.size());
+    std::vector<double> coarseCorrelations;
+    const std::int64_t first = std::max<std::int64_t>(0, from / Coarse);
+    for (std::int64_t o = first; o < to / Coarse && std::size_t(o) + clipSums.size() <= recordedSums.size(); ++o)
+        coarseCorrelations.push_back(
+            normalised(dot(clipSums, 0, recordedSums, std::size_t(o), clipSums.size()), clipSumsEnergy,
+                       dot(recordedSums, std::size_t(o), recordedSums, std::size_t(o), clipSums.size())));
+    Match coarse;
+    if (coarseCorrelations.empty())
+        return coarse;
+    const double best = *std::max_element(coarseCorrelations.begin(), coarseCorrelations.end());
+    if (best <= 0.0)
+        return coarse;
+    std::size_t at = 0;
+    while (coarseCorrelations[at] < best - 0.02)
+        ++at;
+    while (at + 1 < coarseCorrelations.size() && coarseCorrelations[at + 1] > coarseCorrelations[at])
+        ++at;
+    coarse = {(first + std::int64_t(at)) * Coarse, coarseCorrelations[at]};
+    const double clipEnergy = dot(clip, 0, clip, 0, count);
+    Match fine;
+    for (std::int64_t o = std::max<std::int64_t>(0, coarse.at - 2 * Coarse); o <= coarse.at + 2 * Coarse; ++o) {
+        if (std::size_t(o) + count > recorded.size())
+            break;
+        const double c = normalised(dot(clip, 0, recorded, std::size_t(o), count), clipEnergy,
+                                    dot(recorded, std::size_t(o), recorded, std::size_t(o), count));
+        if (c > fine.correlation)
+            fine = {o, c};
+    }
+    return fine;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 5 || std::atof(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: %s RATE RECORDING MANIFEST MAX_DELAY_MS\n", argv[0]);
+        return 2;
+    }
+    const double rate = std::atof(argv[1]);
+    const Recording recording(argv[2], rate);
+    const double maxDelayMs = std::atof(argv[4]);
+    if (recording.empty()) {
+        std::fprintf(stderr, "%s: nothing was recorded\n", argv[0]);
+        return 1;
+    }
+    const std::vector<double> recordedSums = summed(recording.samples(), recording.samples().size());
+
+    std::ifstream manifest(argv[3]);
+    std::string clipPath;
+    double spoke = 0;
+    double next = 0;
+    int readings = 0;
+    int whole = 0;
+    int unjudged = 0;
+    std::vector<double> delays;
+    while (manifest >> clipPath >> spoke >> next) {
+        ++readings;
+        const std::vector<double> clip = readSamples(clipPath);
+        std::size_t count = clip.size();
+        if (next > 0)
+            count = std::min(count, std::size_t(std::max(0.0, ((next - spoke) / 1e9 - CutMargin) * rate)));
+        if (count < std::size_t(Coarse) * 4) {
+            std::printf("reading %d: %s cut off too soon to judge\n", readings, clipPath.c_str());
+            ++unjudged;
+            continue;
+        }
+        // A clip not begun by the next request would never be heard; the
+        // next may be the same clip, which must not be taken for this one.
+        const double searchEnd = next > 0 ? std::min(next, spoke + SearchAfter * 1e9) : spoke + SearchAfter * 1e9;
+        const Match match = bestMatch(clip, count, recording.samples(), recordedSums,
+                                      recording.indexAt(spoke - SearchBefore * 1e9), recording.indexAt(searchEnd));
+        double energy = 0.0;
+        double delayMs = -1.0;
+        if (match.at >= 0) {
+            energy =
+                dot(recording.samples(), std::size_t(match.at), recording.samples(), std::size_t(match.at), count) /
+                dot(clip, 0, clip, 0, count);
+            delayMs = (recording.nsOf(match.at) - spoke) / 1e6;
+            delays.push_back(delayMs);
+        }
+        const bool heardWhole = match.correlation >= LeastCorrelation && energy >= LeastEnergy &&
+                                energy <= MostEnergy && delayMs <= maxDelayMs;
+        whole += heardWhole ? 1 : 0;
+        const char *verdict = heardWhole ? "whole" : match.at < 0 ? "NOT HEARD" : "NOT WHOLE";
+        std::printf("reading %d: %s, %.0f of %.0f ms compared%s: heard after %.1f ms, correlation %.3f, energy "
+                    "%.2f: %s\n",
+                    readings, clipPath.c_str(), count * 1000 / rate, clip.size() * 1000 / rate,
+                    count < clip.size() ? " (cut off)" : "", delayMs, match.correlation, energy, verdict);
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("heard whole: %d of %d readings (%d cut off too soon to judge)\n", whole, readings - unjudged,
+                unjudged);
+    if (!delays.empty())
+        std::printf("delay from request to sound: min %.1f ms, median %.1f ms, max %.1f ms\n", delays.front(),
+                    delays[delays.size() / 2], delays.back());
+    return whole > 0 && whole == readings - unjudged ? 0 : 1;
+}
