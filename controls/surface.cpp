@@ -110,8 +110,10 @@ void Surface::animationStep(int ms)
     m_changesSeen = m_changes;
     if (ms <= 0 && !changed)
         return;
-    if (!m_clock.isValid())
+    if (!m_clock.isValid()) {
         m_clock.start();
+        m_lastFrameNs = -FrameNs;
+    }
     const qint64 now = m_clock.nsecsElapsed();
     // Each step is due a fixed time after the one before, so a slow frame is
     // caught up on; an animation that starts afresh starts from now.
