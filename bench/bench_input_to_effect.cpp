@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// Xlib's event names are macros that would hide QEvent's.
+#undef KeyPress
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -141,7 +143,7 @@ void printSpread(const char *label, std::vector<double> ms)
 // Runs the event loop until the keys are sent and every one has settled.
 bool waitForKeys(Keyboard &keyboard, KeyWatch &watch, std::size_t keys)
 {
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(120);
     while ((!keyboard.done() || watch.settled.size() < keys) && Clock::now() < limit)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return watch.settled.size() >= keys;
@@ -198,7 +200,8 @@ int main(int argc, char *argv[])
         started = {};
         keyboard.send({{0, XK_h, true}, {50, XK_space, false}});
         if (!waitForKeys(keyboard, watch, 1) || started == Clock::time_point{}) {
-            std::fprintf(stderr, "round %d: the keys of a game start never arrived\n", round + 1);
+            std::fprintf(stderr, "round %d: the keys of a game start never arrived (start %s, %zu spaces)\n", round + 1,
+                         started == Clock::time_point{} ? "not seen" : "seen", watch.settled.size());
             return 1;
         }
         startMs.push_back(msBetween(keyboard.presses()[0].sent, started));

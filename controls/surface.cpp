@@ -10,10 +10,10 @@ namespace {
 
 // A frame at most this often, about as often as a screen shows one.
 constexpr qint64 FrameNs = 16'000'000;
-// The time given to a step that changes the picture: a tile opens a pixel
-// line or two per step, so an opening is seen and the tallest tile is open
-// in about an eighth of a second.
-constexpr qint64 SeenStepNs = 1'000'000;
+// The time given to a step that changes the picture. An opening tile changes
+// it about once per pixel of its height, so its opening is seen, over several
+// frames, and the tallest tile is open in about a tenth of a second.
+constexpr qint64 SeenStepNs = 800'000;
 
 int buttonMask(Qt::MouseButtons buttons)
 {
@@ -110,8 +110,10 @@ void Surface::animationStep(int ms)
     m_changesSeen = m_changes;
     if (ms <= 0 && !changed)
         return;
-    if (!m_clock.isValid())
+    if (!m_clock.isValid()) {
         m_clock.start();
+        m_lastFrameNs = -FrameNs;
+    }
     const qint64 now = m_clock.nsecsElapsed();
     // Each step is due a fixed time after the one before, so a slow frame is
     // caught up on; an animation that starts afresh starts from now.

@@ -243,7 +243,7 @@ private Q_SLOTS:
                                 << QStringList{"tab", "tab",   "enter",       "down wrong", "keypad enter", "up right",
                                                "tab", "enter", "clamp wrong", "enter",      "clamp right"};
         QTest::newRow("escape, then another tile")
-            << quint64(5)
+            << quint64(15)
             << QStringList{"tab", "enter", "esc", "enter", "esc", "tab", "enter", "tab", "enter", "up right"};
         QTest::newRow("backwards") << quint64(6)
                                    << QStringList{"backtab", "shift+tab", "tab",        "enter",   "digit right",

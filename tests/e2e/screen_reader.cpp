@@ -1,6 +1,7 @@
 #include "screen_reader.h"
 
 #include "common.h"
+#include "board/board_layout.h"
 #include "kana/kana_sets.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace e2e {
@@ -227,7 +229,15 @@ Counts frameSides(const QImage &client, const QRect &tile, QRgb expected)
 
 QRect listRect(const Tile &tile)
 {
-    return QRect(tile.rect.right() + 1 + FrameWidth, tile.rect.top() - FrameWidth, ListWidth, ListHeight);
+    // Beside the frame where the game's own rule puts it, which keeps it whole
+    // on the board.
+    const QRectF twips(tile.rect.x() * TwipsPerPixel, tile.rect.y() * TwipsPerPixel, tile.rect.width() * TwipsPerPixel,
+                       tile.rect.height() * TwipsPerPixel);
+    const QPointF at =
+        board::choicesListPlace(twips, form::FrameTwips, QSizeF(form::ChoicesWidthTwips, form::ChoicesHeightTwips),
+                                QSizeF(ClientWidth * TwipsPerPixel, ClientHeight * TwipsPerPixel));
+    return QRect(int(std::lround(at.x() / TwipsPerPixel)), int(std::lround(at.y() / TwipsPerPixel)), ListWidth,
+                 ListHeight);
 }
 
 int rowMiddle(const QRect &list, int row)
