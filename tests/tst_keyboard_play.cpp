@@ -407,7 +407,9 @@ private Q_SLOTS:
         FormFixture f(11);
         Form1 &w = *f.form;
         const Form1Probe p(w);
-        QVERIFY(f.showAndWait());
+        // Active before the first picture: a window manager that activates it
+        // between the two would change the list's colours, not the key.
+        QVERIFY(showActive(f));
         // The states are reached by mouse, so that only the key under test is a key.
         if (state != QLatin1String("no game"))
             FormFixture::clickMenuBarItem(w, p.Katakana());
