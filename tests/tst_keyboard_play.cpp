@@ -282,6 +282,11 @@ private Q_SLOTS:
         Form1 &w = *f.form;
         const Form1Probe p(w);
         QVERIFY(f.showAndWait());
+        // Not made active: without a window manager it stays inactive, and
+        // the keys must still play as the mouse does. A window manager makes
+        // it active a moment after it shows, which recolours an open list;
+        // that moment is waited for, so no picture falls on either side of it.
+        static_cast<void>(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 1000));
         FormFixture::clickMenuBarItem(w, p.Katakana());
         for (qsizetype i = 0; i < moves.size(); ++i) {
             playByMouse(w, moves.at(i));
