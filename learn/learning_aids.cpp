@@ -79,7 +79,6 @@ void LearningAids::openChart()
     m_chart = new KanaChart(m_counters);
     // Closing the game alone ends the program; the chart goes with it.
     m_chart->setAttribute(Qt::WA_QuitOnClose, false);
-    m_chart->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
     m_chart->showSet(m_playingHira());
     showBesideGame(m_chart, m_game, m_chart->readableSize());

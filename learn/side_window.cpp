@@ -6,9 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace learn {
 
@@ -94,6 +100,20 @@ void showBesideGame(QWidget *window, QWidget *game, QSize readable)
         window->resize(place.size() - frame);
         window->move(place.topLeft());
     }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, [] {
+        // A widget tells of its end before its children go; the rest is
+        // done once it is all gone.
+        QTimer::singleShot(0, qApp, [] {
+            // Pictures loaded by name stay in Qt's cache after their window
+            // has gone; everything else that shows them keeps its own copy.
+            // The allocator keeps what was freed unless asked to give it back.
+            QPixmapCache::clear();
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    });
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
     window->raise();

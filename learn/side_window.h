@@ -17,7 +17,8 @@ bool isGameKey(int key, Qt::KeyboardModifiers modifiers);
 // its own size and at least at readable, without taking the keyboard from the
 // game. From then on it gives the game its keys while it has the keyboard
 // itself, its shortcuts (Ctrl+H, Ctrl+K) included, and Esc both closes it and
-// reaches the game. The window must not have been shown before.
+// reaches the game. Closed, it is deleted, and the memory its pictures took
+// goes back to the system. The window must not have been shown before.
 void showBesideGame(QWidget *window, QWidget *game, QSize readable);
 
 } // namespace learn

@@ -282,6 +282,11 @@ private Q_SLOTS:
         Form1 &w = *f.form;
         const Form1Probe p(w);
         QVERIFY(f.showAndWait());
+        // Not made active: without a window manager it stays inactive, and
+        // the keys must still play as the mouse does. A window manager makes
+        // it active a moment after it shows, which recolours an open list;
+        // that moment is waited for, so no picture falls on either side of it.
+        static_cast<void>(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 1000));
         FormFixture::clickMenuBarItem(w, p.Katakana());
         for (qsizetype i = 0; i < moves.size(); ++i) {
             playByMouse(w, moves.at(i));
@@ -407,7 +412,9 @@ private Q_SLOTS:
         FormFixture f(11);
         Form1 &w = *f.form;
         const Form1Probe p(w);
-        QVERIFY(f.showAndWait());
+        // Active before the first picture: a window manager that activates it
+        // between the two would change the list's colours, not the key.
+        QVERIFY(showActive(f));
         // The states are reached by mouse, so that only the key under test is a key.
         if (state != QLatin1String("no game"))
             FormFixture::clickMenuBarItem(w, p.Katakana());
