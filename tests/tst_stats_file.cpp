@@ -767,6 +767,12 @@ void TestStatsFile::waitsForAHeldLock()
     second.unlock();
     QVERIFY(QDir().mkdir(lockPath));
     QCOMPARE(second.lock(lockPath, 3000), stats::FileLock::State::Unavailable);
+    // Nor one where a FIFO stands, which is never removed.
+    QVERIFY(QDir().rmdir(lockPath));
+    QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0644), 0);
+    QCOMPARE(second.lock(lockPath, 3000), stats::FileLock::State::Unavailable);
+    second.unlock();
+    QVERIFY(QFileInfo(lockPath).exists());
 }
 
 QTEST_GUILESS_MAIN(TestStatsFile)
