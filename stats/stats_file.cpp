@@ -738,8 +738,8 @@ QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const Read
             ++end;
         const QByteArrayView line = bytes.sliced(pos, end - pos);
         pos = end < bytes.size() ? pastLineEnd(bytes, end) : end;
-        const QByteArray written = QByteArray::number(right[n]) + ' ' + QByteArray::number(wrong[n]);
-        if (line == written)
+        // Lines the writer's own form would keep as they are say what was read.
+        if (isCanonical(line, 1))
             continue;
         if (++differCount <= 3)
             differ += QStringLiteral("line %1 as %2 right, %3 wrong").arg(n).arg(right[n]).arg(wrong[n]);
