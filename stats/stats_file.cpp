@@ -637,11 +637,15 @@ FileLock::State FileLock::lock(const QString &path, int waitMs)
             return State::Unavailable;
         struct stat held = {};
         struct stat named = {};
+        // Only a regular file is ever taken, and so removed.
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return State::Unavailable;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before us may have removed the file once done; a
             // lock on a file no longer under the name holds nothing.
-            if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-                held.st_ino == named.st_ino) {
+            if (::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 m_fd = fd;
                 m_name = name;
                 return State::Held;
@@ -734,8 +738,8 @@ QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const Read
             ++end;
         const QByteArrayView line = bytes.sliced(pos, end - pos);
         pos = end < bytes.size() ? pastLineEnd(bytes, end) : end;
-        const QByteArray written = QByteArray::number(right[n]) + ' ' + QByteArray::number(wrong[n]);
-        if (line == written)
+        // Lines the writer's own form would keep as they are say what was read.
+        if (isCanonical(line, 1))
             continue;
         if (++differCount <= 3)
             differ += QStringLiteral("line %1 as %2 right, %3 wrong").arg(n).arg(right[n]).arg(wrong[n]);

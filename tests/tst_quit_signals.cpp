@@ -31,6 +31,15 @@ bool catches(qint64 pid, int signalNumber)
     return false;
 }
 
+// How long the program may take to end after a request: a second, unless a
+// slower build says otherwise.
+qint64 quitLimitMs()
+{
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("TIRASOL_QUIT_LIMIT_MS", &ok);
+    return ok ? limit : 1000;
+}
+
 // The real program, started in a folder of its own.
 bool startProgram(QProcess &game, const QString &folder)
 {
@@ -162,7 +171,8 @@ void TestQuitSignals::programEndsWhenStopped()
     clock.start();
     QCOMPARE(::kill(pid_t(game.processId()), signalNumber), 0);
     QVERIFY(game.waitForFinished(60000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < quitLimitMs(),
+             qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
 
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
@@ -186,7 +196,8 @@ void TestQuitSignals::programWithAFifoStops()
     clock.start();
     QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
     QVERIFY(game.waitForFinished(60000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < quitLimitMs(),
+             qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
 
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);

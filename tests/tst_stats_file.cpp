@@ -569,9 +569,10 @@ void TestStatsFile::tellsChangesRead_data()
     // Three tiles: "lines 2-3" stands for "lines 21-109" of the real file.
     QTest::newRow("canonical") << QByteArray("1 2\r\n3 4\r\n5 6\r\n") << QString();
     QTest::newRow("fewer lines, LF, no final end") << QByteArray("1 2\n3 4") << QString();
-    QTest::newRow("byte-order mark, leading zero, lone CR")
+    QTest::newRow("leading zeros, minus zero") << QByteArray("007 1\r\n-0 3\r\n") << QString();
+    QTest::newRow("byte-order mark, plus sign, lone CR")
         << QByteArray("\xEF\xBB\xBF"
-                      "1 2\r03 4\r")
+                      "1 2\r+3 4\r")
         << name + QStringLiteral("some lines were read differently: line 2 as 3 right, 4 wrong");
     QTest::newRow("leading blank on each line")
         << QByteArray(" 5 3\r\n 5 3\r\n 5 3\r\n")
@@ -767,6 +768,12 @@ void TestStatsFile::waitsForAHeldLock()
     second.unlock();
     QVERIFY(QDir().mkdir(lockPath));
     QCOMPARE(second.lock(lockPath, 3000), stats::FileLock::State::Unavailable);
+    // Nor one where a FIFO stands, which is never removed.
+    QVERIFY(QDir().rmdir(lockPath));
+    QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0644), 0);
+    QCOMPARE(second.lock(lockPath, 3000), stats::FileLock::State::Unavailable);
+    second.unlock();
+    QVERIFY(QFileInfo(lockPath).exists());
 }
 
 QTEST_GUILESS_MAIN(TestStatsFile)

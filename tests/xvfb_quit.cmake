@@ -20,4 +20,8 @@ foreach(quit_case queued repeat shake wrong_killed save_fails_term save_fails_cl
       ${TIRASOL_XVFB} $<TARGET_FILE:tirasol> $<TARGET_FILE:x11_quit>
       ${CMAKE_CURRENT_BINARY_DIR}/${name} "${TIRASOL_OPENBOX}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+  if(TIRASOL_SANITIZE)
+    # Slower steps and a leak scan at the end; the old faults took far longer.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUIT_LIMIT_MS=8000;KILL_AFTER_MS=250")
+  endif()
 endforeach()

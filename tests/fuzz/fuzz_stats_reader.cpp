@@ -67,6 +67,13 @@ void readWriteRead(QByteArrayView bytes, std::size_t slots)
         if (result.line <= last && result.field == 2)
             check(wrong[result.line] == 0, "stored from a failed second field");
     }
+    // The learner is told whenever reading stopped early, and never of a
+    // file in the writer's own form.
+    const QString told = stats::changesRead(stats::HiraFileName, bytes, result, right, wrong);
+    if (!result.ok())
+        check(told.startsWith(QLatin1String("hirastats.txt: ")), "a stopped read is not told");
+    else if (stats::isCanonical(bytes, std::max(last, 0)))
+        check(told.isEmpty(), "a file in the writer's form is told of changes");
 
     const QByteArray written = stats::writeCounts(right, wrong);
     check(written.size() >= 5 * qsizetype(std::max(last, 0)), "written file too short");

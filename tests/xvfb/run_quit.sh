@@ -11,7 +11,8 @@
 #                     auto-repeat piling up drops, then SIGTERM.
 #   shake:            an answer by keys, SIGTERM 50 ms later, during the
 #                     shake if the answer was wrong.
-#   wrong_killed:     an answer by keys, SIGKILL 60 ms later, until one of
+#   wrong_killed:     an answer by keys, SIGKILL 60 ms later (in the shake's
+#                     400 ms if wrong), until one of
 #                     them was wrong (six games at most): each answer must be
 #                     on disk.
 #   save_fails_term:  katastats.txt is a FIFO, so the answer's save fails;
@@ -23,6 +24,9 @@
 #                     save, and a lock file of another host, lie in the
 #                     folder: the first answer is on disk within a second and
 #                     they are gone; the learner's own files stay.
+# QUIT_LIMIT_MS (1000) and KILL_AFTER_MS (60) widen the bounds for a build
+# that runs slower, such as one with sanitizers, which also scan for leaks at
+# the end.
 set -euo pipefail
 
 if (($# < 5)); then
@@ -37,6 +41,7 @@ source "$support/x_server.sh"
 # shellcheck source=tests/support/stats_files.sh
 source "$support/stats_files.sh"
 
+limit_ms=${QUIT_LIMIT_MS:-1000} kill_after_ms=${KILL_AFTER_MS:-60}
 openbox_pid=
 stop_openbox() {
     [[ -n $openbox_pid ]] && kill -TERM "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
@@ -63,7 +68,7 @@ play() {
         sleep 0.05
     done
     [[ -n $program_pid ]] || fail "the game did not start"
-    "$driver" --pid "$program_pid" "$@" || driver_status=$?
+    "$driver" --pid "$program_pid" --limit-ms "$limit_ms" "$@" || driver_status=$?
     if ((driver_status != 0)); then
         kill -KILL "$program_pid" 2>/dev/null || true
         wait_for_game "$scratch"
@@ -123,11 +128,11 @@ wrong_killed)
     wrong_seen=false
     for ((round = 1; round <= 6; ++round)); do
         before=$(answers_in "$kata") wrongs=$(wrongs_in "$kata")
-        play "${answer[@]}" sleep:60 kill
+        play "${answer[@]}" sleep:"$kill_after_ms" kill
         ((game_status == 128 + 9)) || fail "the game ended with status $game_status, not by SIGKILL"
-        (($(answers_in "$kata") == before + 1)) || fail "round $round: the answer killed 60 ms later is lost"
+        (($(answers_in "$kata") == before + 1)) || fail "round $round: the answer killed $kill_after_ms ms later is lost"
         if (($(wrongs_in "$kata") == wrongs + 1)); then
-            echo "round $round: a wrong answer was on disk 60 ms after its key, in its shake"
+            echo "round $round: a wrong answer was on disk $kill_after_ms ms after its key, in its shake"
             wrong_seen=true
             break
         fi
@@ -135,7 +140,7 @@ wrong_killed)
     done
     $wrong_seen || fail "no answer in six games was wrong"
     # Whatever the kills left, the next game's save clears away.
-    play "${answer[@]}" changed:"$kata":1000 term
+    play "${answer[@]}" changed:"$kata":"$limit_ms" term
     expect_clean_exit
     ;;
 save_fails_term | save_fails_close)
@@ -161,7 +166,7 @@ leftovers)
     done
     printf '4242\ntirasol\nfaraway-host\n' >"$scratch/play/katastats.txt.lock"
     printf 'mine\n' >"$scratch/play/katastats.txt.backup"
-    play "${answer[@]}" changed:"$kata":1000 term
+    play "${answer[@]}" changed:"$kata":"$limit_ms" term
     expect_clean_exit
     (($(answers_in "$kata") == $(answers_in "$scratch/kata.start") + 1)) || fail "the answer is not on disk"
     ;;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// x11_quit --pid PID STEP...
+// x11_quit --pid PID [--limit-ms MS] STEP...
 //
 // Drives the real game on $DISPLAY with XTest keys and ends it as a user, a
 // session or a crash would, timing how long the game takes to go. The steps,
@@ -13,7 +13,8 @@
 //   sleep:MS          wait
 //   changed:FILE:MS   wait until FILE differs from what it held at the start,
 //                     MS milliseconds at most
-//   term / int / hup  send that signal; the game must be gone within a second
+//   term / int / hup  send that signal; the game must be gone within the
+//                     limit, a second unless told otherwise
 //   close             ask the window to close, as a window manager does
 //   gone:MS           the game must be gone within MS ms of the last request
 //   await:NAME        wait for a window called NAME (a warning box)
@@ -36,6 +37,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,9 +94,10 @@ bool isGone(pid_t pid)
 
 void expectGone(pid_t pid, Clock::time_point asked, double limitMs, const std::string &what)
 {
+    const double giveUpMs = std::max(10000.0, 2 * limitMs);
     while (!isGone(pid)) {
-        if (secondsSince(asked) > 10.0)
-            throw Failure("the game was still running 10 s after " + what);
+        if (secondsSince(asked) * 1000.0 > giveUpMs)
+            throw Failure(formatted("the game was still running %.0f ms after %s", giveUpMs, what.c_str()));
         pause(0.001);
     }
     const double ms = secondsSince(asked) * 1000.0;
@@ -114,24 +117,30 @@ QByteArray contents(const std::string &path)
 int main(int argc, char **argv)
 {
     if (argc < 4 || std::strcmp(argv[1], "--pid") != 0) {
-        std::fprintf(stderr, "usage: x11_quit --pid PID STEP...\n");
+        std::fprintf(stderr, "usage: x11_quit --pid PID [--limit-ms MS] STEP...\n");
         return 2;
     }
     const pid_t pid = pid_t(std::atoi(argv[2]));
+    int first = 3;
+    double limitMs = 1000.0;
+    if (argc > 5 && std::strcmp(argv[3], "--limit-ms") == 0) {
+        limitMs = std::atof(argv[4]);
+        first = 5;
+    }
     try {
         X11Session session;
         X11Display raw;
         // What each watched file holds before any step, so that a change
         // made before its step is waited for is not missed.
         std::map<std::string, QByteArray> atStart;
-        for (int i = 3; i < argc; ++i) {
+        for (int i = first; i < argc; ++i) {
             const std::vector<std::string> step = split(argv[i]);
             if (step[0] == "changed" && step.size() == 3)
                 atStart.try_emplace(step[1], contents(step[1]));
         }
         Clock::time_point asked = Clock::now();
         std::string request = "nothing";
-        for (int i = 3; i < argc; ++i) {
+        for (int i = first; i < argc; ++i) {
             const std::vector<std::string> step = split(argv[i]);
             const std::string &verb = step[0];
             if (verb == "window") {
@@ -170,7 +179,7 @@ int main(int argc, char **argv)
                 request = "SIG" + std::string(verb == "term" ? "TERM" : verb == "int" ? "INT" : "HUP");
                 if (::kill(pid, number) != 0)
                     throw Failure("the game was not there to signal");
-                expectGone(pid, asked, 1000.0, request);
+                expectGone(pid, asked, limitMs, request);
             } else if (verb == "close") {
                 asked = Clock::now();
                 request = "the close request";
