@@ -48,4 +48,5 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 
     for (const QString &choice : {reading, other1, other2})
         ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
+    Q_EMIT choicesShown(tiles.data() == Hira.data(), index);
 }

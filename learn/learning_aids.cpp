@@ -1,9 +1,12 @@
 #include "learn/learning_aids.h"
 
+#include "learn/answer_journal.h"
 #include "learn/chart_placement.h"
+#include "learn/progress_window.h"
 #include "learn/reading_voice.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -28,15 +31,26 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))
     , m_chartAction(m_menu->addAction(QStringLiteral("Kana chart")))
     , m_speakAction(m_menu->addAction(QStringLiteral("Speak readings")))
+    , m_progressAction(m_menu->addAction(QStringLiteral("Progress")))
+    , m_journal(std::make_unique<AnswerJournal>(QDir::current().absoluteFilePath(QLatin1String(JournalFileName))))
 {
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
     connect(m_speakAction, &QAction::toggled, this, &LearningAids::speakToggled);
+    connect(m_progressAction, &QAction::triggered, this, &LearningAids::openProgress);
+    connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
+        if (m_progress && m_progress->isVisible())
+            m_progress->refresh();
+    });
     game->installEventFilter(this);
 }
 
-LearningAids::~LearningAids() = default;
+LearningAids::~LearningAids()
+{
+    // The window listens to the journal; it goes first.
+    m_progress.reset();
+}
 
 void LearningAids::setSpeaker(Speaker speaker)
 {
@@ -51,15 +65,36 @@ void LearningAids::answerCounted(bool hira, int index, bool right)
         speak(hira, index);
 }
 
+void LearningAids::readingChosen(bool hira, int index, const QString &reading, bool right)
+{
+    m_journal->answered(hira, index, reading, right);
+}
+
+void LearningAids::choicesShown(bool hira, int index)
+{
+    m_journal->choicesShown(hira, index);
+}
+
+void LearningAids::gameStarted(bool hira, int selectionMode)
+{
+    m_journal->gameStarted(hira, selectionMode);
+    if (m_progress && m_progress->isVisible())
+        m_progress->refresh();
+}
+
 bool LearningAids::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_game && event->type() == QEvent::Close && m_chart)
         m_chart->close();
+    if (watched == m_game && event->type() == QEvent::Close && m_progress)
+        m_progress->close();
     if (watched == m_game && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         // Opening the sound output would hold up the first frame; waiting
         // for the first answer would hold up its reading instead.
         QTimer::singleShot(0, this, &LearningAids::prepareVoice);
+        // Nor may the journal's file hold up the first frame.
+        QTimer::singleShot(0, m_journal.get(), &AnswerJournal::start);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -80,6 +115,20 @@ void LearningAids::openChart()
     m_chart->show();
     m_chart->raise();
     m_chart->activateWindow();
+}
+
+void LearningAids::openProgress()
+{
+    if (!m_progress) {
+        m_progress = std::make_unique<ProgressWindow>(m_journal.get(), m_counters, m_playingHira);
+        m_progress->setAttribute(Qt::WA_QuitOnClose, false);
+        const QSize frame = m_progress->size() + m_game->frameGeometry().size() - m_game->size();
+        if (const QScreen *screen = m_game->screen())
+            m_progress->move(placeBeside(m_game->frameGeometry(), frame, screen->availableGeometry()));
+    }
+    m_progress->refresh();
+    m_progress->show();
+    m_progress->raise();
 }
 
 void LearningAids::speak(bool hira, int index)

@@ -55,9 +55,13 @@ QByteArray countsFile(int lines)
     return bytes;
 }
 
+// The answer journal, kept on a thread of its own, is left out.
 QStringList entriesOf(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names =
+        QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    names.removeIf([](const QString &name) { return name.startsWith(QLatin1String("tirasol-journal.sqlite")); });
+    return names;
 }
 
 // The katakana file as it should be: what the windows hold, added up.

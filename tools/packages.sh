@@ -5,9 +5,11 @@
 
 # Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
 # brings the GL headers that find_package(Qt6 Gui) wants), Qt Multimedia for
-# the spoken readings (its library brings the PulseAudio client) and the fonts
+# the spoken readings (its library brings the PulseAudio client), Qt SQL's
+# SQLite driver for the answer journal, Qt Charts for its plots, and the fonts
 # that stand in for Arial, Tahoma and Verdana.
-TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev fonts-liberation fonts-dejavu-core)
+TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite qt6-charts-dev
+    fonts-liberation fonts-dejavu-core)
 
 # Running every check: clang-format for the layout of the code, an X server
 # and Xlib for the window test, a sound server and its recorder for hearing the
