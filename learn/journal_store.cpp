@@ -107,6 +107,7 @@ void JournalStore::close()
         QSqlDatabase::removeDatabase(m_connection);
     }
     m_open = false;
+    m_broken = false;
 }
 
 bool JournalStore::fail(const QString &problem)
@@ -143,9 +144,9 @@ bool JournalStore::fail(const QString &what, const QSqlError &error)
         break;
     }
     // The connection may hold a broken transaction or a file gone bad; the
-    // next call begins with a clean one.
+    // next call begins with a clean one. A lock is only waited out.
     if (nativeCode(error) != SqliteBusy && nativeCode(error) != SqliteLocked)
-        close();
+        m_broken = true;
     return fail(what + QStringLiteral(": ") + why);
 }
 
@@ -161,7 +162,7 @@ bool JournalStore::stillOurFile() const
 bool JournalStore::ready()
 {
     // A journal deleted or replaced while open would swallow rows unseen.
-    if (m_open && !stillOurFile())
+    if (m_open && (m_broken || !stillOurFile()))
         close();
     return m_open || open();
 }
@@ -173,7 +174,10 @@ bool JournalStore::open()
     if (openFresh())
         return true;
     // A damaged journal was just set aside: a new one begins in its place.
-    return m_setAside != asideBefore && openFresh();
+    if (m_setAside == asideBefore)
+        return false;
+    close();
+    return openFresh();
 }
 
 bool JournalStore::openFresh()
@@ -211,7 +215,7 @@ bool JournalStore::createOrCheck()
     }
     const int version = query.value(0).toInt();
     if (version > JournalVersion) {
-        close();
+        m_broken = true;
         return fail(QStringLiteral("it was written by a newer Tirasol (layout %1)").arg(version));
     }
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
@@ -251,7 +255,8 @@ bool JournalStore::createOrCheck()
 
 bool JournalStore::moveAside()
 {
-    close();
+    // Closed before the next use, once no query holds the connection.
+    m_broken = true;
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".bad-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)

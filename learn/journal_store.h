@@ -110,6 +110,8 @@ private:
     QString m_problem;
     QString m_setAside;
     bool m_open = false;
+    // Set when the connection must be closed and opened again before use.
+    bool m_broken = false;
     quint64 m_inode = 0;
 };
 
