@@ -42,6 +42,8 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
         if (m_progress && m_progress->isVisible())
             m_progress->refresh();
+        if (m_chart && m_chart->isVisible())
+            m_chart->refreshSpeed();
     });
     game->installEventFilter(this);
 }
@@ -106,6 +108,8 @@ void LearningAids::openChart()
         // Closing the game alone ends the program; the chart goes with it.
         m_chart->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_chart.get(), &KanaChart::cellClicked, this, &LearningAids::speak);
+        m_chart->setSpeedRequester([this](bool hira) { m_journal->requestSpeeds(hira); });
+        connect(m_journal.get(), &AnswerJournal::speedsReady, m_chart.get(), &KanaChart::speedsArrived);
         // Its frame is not known before it shows; the game's is the best guess.
         const QSize frame = m_chart->size() + m_game->frameGeometry().size() - m_game->size();
         if (const QScreen *screen = m_game->screen())

@@ -2,6 +2,7 @@
 #include "form_fixture.h"
 
 #include "learn/answer_journal.h"
+#include "learn/chart_page.h"
 #include "learn/journal_store.h"
 #include "learn/learning_aids.h"
 #include "learn/progress_window.h"
@@ -661,6 +662,52 @@ private Q_SLOTS:
 
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // The chart's speed view: each cell by the median of its last 10
+    // answer times, in bands; older answers no longer count.
+    void chartShowsAnswerSpeed()
+    {
+        FormFixture f;
+        const int shi = kataIndex("shi"), tsu = kataIndex("tsu"), so = kataIndex("so");
+        {
+            JournalStore store(f.folder.filePath(JournalName));
+            QVERIFY(store.open());
+            qint64 at = localNoon(QDate(2026, 5, 1));
+            const auto add = [&](int tile, int ms) {
+                at += 1000;
+                return store.append({at, learn::localDay(at), false, tile, kataReading(tile), true, ms}, 0);
+            };
+            QVERIFY(add(shi, 9000) && add(shi, 9000));
+            for (int i = 0; i < 10; ++i)
+                QVERIFY(add(shi, 1000 + 200 * i));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(add(tsu, 5000));
+            // The store agrees with what the chart will show.
+            const auto speeds = store.speeds(false);
+            QVERIFY(speeds);
+            QCOMPARE((*speeds)[shi], std::optional<int>(1900));
+            QCOMPARE((*speeds)[tsu], std::optional<int>(5000));
+            QCOMPARE((*speeds)[so], std::optional<int>());
+        }
+        Form1 &w = f.start();
+        QVERIFY(f.showAndWait());
+        aidsOf(w)->chartAction()->trigger();
+        KanaChart *chart = aidsOf(w)->chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->showSet(false);
+        ChartPage *page = chart->page(false);
+        const QColor recordColour = page->cellColor(shi);
+        QTest::mouseClick(chart->speedButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->showsSpeed());
+        QCOMPARE(page->speedOf(shi), std::optional<int>(1900));
+        QCOMPARE(page->cellColor(shi), learn::speedColor(learn::SpeedBand::Fast));
+        QCOMPARE(page->cellColor(tsu), learn::speedColor(learn::SpeedBand::Slow));
+        QCOMPARE(page->cellColor(so), learn::speedColor(learn::SpeedBand::Unanswered));
+
+        QTest::mouseClick(chart->speedButton(), Qt::LeftButton);
+        QVERIFY(!page->showsSpeed());
+        QCOMPARE(page->cellColor(shi), recordColour);
     }
 
     // A journal that cannot be read shows why in an open Progress window,
