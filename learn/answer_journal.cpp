@@ -22,7 +22,6 @@ AnswerJournal::AnswerJournal(QString path, QObject *parent)
 {
     m_thread.setObjectName(QStringLiteral("answer journal"));
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
 }
 
 AnswerJournal::~AnswerJournal()
@@ -42,6 +41,8 @@ AnswerJournal::~AnswerJournal()
         },
         Qt::QueuedConnection);
     m_thread.wait();
+    // Its thread is over; nothing else can touch it now.
+    delete m_worker;
 }
 
 void AnswerJournal::setClock(Clock clock)

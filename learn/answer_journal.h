@@ -70,6 +70,7 @@ private:
     QString m_path;
     Clock m_clock;
     QThread m_thread;
+    // Lives on the journal's thread; owned here, deleted once it has ended.
     QObject *m_worker;
     // Made and used only on the journal's thread.
     std::unique_ptr<JournalStore> m_store;

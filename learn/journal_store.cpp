@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUuid>
 #include <QVariant>
 #include <sys/stat.h>
@@ -25,6 +26,10 @@ constexpr int SqliteCorrupt = 11;
 constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteNotADb = 26;
+
+// The statistics files need a few kilobytes to be saved; the journal leaves
+// this much of the disk to them and writes nothing when less is free.
+constexpr qint64 ReserveBytes = 1 << 20;
 
 const char *const Schema[] = {
     "CREATE TABLE IF NOT EXISTS games(id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, ended_ms INTEGER,"
@@ -159,17 +164,27 @@ bool JournalStore::stillOurFile() const
            quint64(info.st_ino) == m_inode;
 }
 
+bool JournalStore::roomToWrite()
+{
+    QStorageInfo disk(QFileInfo(m_path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < ReserveBytes)
+        return fail(QStringLiteral("the disk is full"));
+    return true;
+}
+
 bool JournalStore::ready()
 {
     // A journal deleted or replaced while open would swallow rows unseen.
     if (m_open && (m_broken || !stillOurFile()))
         close();
-    return m_open || open();
+    return roomToWrite() && (m_open || open());
 }
 
 bool JournalStore::open()
 {
     close();
+    if (!roomToWrite())
+        return false;
     const QString asideBefore = m_setAside;
     if (openFresh())
         return true;

@@ -96,6 +96,7 @@ public:
 
 private:
     bool ready();
+    bool roomToWrite();
     bool openFresh();
     bool createOrCheck();
     bool fail(const QString &what, const class QSqlError &error);

@@ -337,11 +337,11 @@ private Q_SLOTS:
                 if (obstacle == QLatin1String("full"))
                     QSKIP("filling a small tmpfs needs root");
             } else {
-                if (::mount("tmpfs", playPath.constData(), "tmpfs", 0, "size=256k") != 0)
+                if (::mount("tmpfs", playPath.constData(), "tmpfs", 0, "size=4m") != 0)
                     QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") +
                                      QString::fromLocal8Bit(std::strerror(errno))));
-                // Room enough, once emptied, for the statistics files and a
-                // journal in WAL mode with its 32 KiB of shared memory.
+                // Room enough, once emptied, for the statistics files and
+                // the megabyte the journal leaves free for them.
                 mounted = true;
             }
         }
@@ -708,6 +708,52 @@ private Q_SLOTS:
         QTest::mouseClick(chart->speedButton(), Qt::LeftButton);
         QVERIFY(!page->showsSpeed());
         QCOMPARE(page->cellColor(shi), recordColour);
+    }
+
+    // On a real desktop the Progress window opens beside the game, not over
+    // it, and the game keeps the keys: a space bar still feeds a tile. Runs
+    // on Xvfb with openbox (progress_window_x11); skipped elsewhere.
+    void progressLeavesTheKeysWithTheGame()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server with a window manager; the test progress_window_x11 gives it one");
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        w.move(40, 40);
+        QVERIFY(f.showAndWait());
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+
+        aidsOf(w)->progressAction()->trigger();
+        ProgressWindow *window = aidsOf(w)->progress();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(window->data().has_value());
+        // Time for the window manager to do what it would.
+        QTest::qWait(300);
+        QVERIFY(w.isActiveWindow());
+        QCOMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+        QVERIFY2(window->frameGeometry().left() > w.frameGeometry().right(),
+                 qPrintable(QStringLiteral("game %1,%2 %3x%4; progress at %5,%6")
+                                .arg(w.frameGeometry().x())
+                                .arg(w.frameGeometry().y())
+                                .arg(w.frameGeometry().width())
+                                .arg(w.frameGeometry().height())
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())));
+
+        // An answer refreshes the window, and the keys stay with the game.
+        const int queued = p.KanaList()->listCount();
+        const int tile = FormFixture::playableTile(w);
+        QSignalSpy refreshed(window, &ProgressWindow::shown);
+        QVERIFY(FormFixture::answer(w, tile, true));
+        QVERIFY(refreshed.wait());
+        QVERIFY(w.isActiveWindow());
+        const int before = p.KanaList()->listCount();
+        QVERIFY(before <= queued);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        QCOMPARE(p.KanaList()->listCount(), before - 1);
     }
 
     // A journal that cannot be read shows why in an open Progress window,

@@ -11,11 +11,11 @@
 TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite qt6-charts-dev
     fonts-liberation fonts-dejavu-core)
 
-# Running every check: clang-format for the layout of the code, an X server
-# and Xlib for the window test, a sound server and its recorder for hearing the
+# Running every check: clang-format for the layout of the code, an X server,
+# a window manager, xprop to see it start and Xlib for the window tests, a sound server and its recorder for hearing the
 # readings, clang and its runtime for the fuzzer, and what builds and validates
 # the Debian package.
-TIRASOL_CHECK_PACKAGES=(clang-format xvfb libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
     dpkg-dev file desktop-file-utils appstream)
 
 # Only for redrawing the kana pictures and speaking the readings anew
