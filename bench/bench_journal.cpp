@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int Answers = 1'000'000;
+// bench_journal FILE.png COUNT makes a journal of COUNT answers instead.
+int Answers = 1'000'000;
 constexpr int Days = 3 * 365;
 constexpr int Runs = 7;
 
@@ -111,6 +112,8 @@ int main(int argc, char *argv[])
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
+    if (argc > 2)
+        Answers = std::max(1000, QByteArray(argv[2]).toInt());
     QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
     const qint64 today = learn::localDay(QDateTime::currentMSecsSinceEpoch());

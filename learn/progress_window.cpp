@@ -318,15 +318,21 @@ void ProgressWindow::display(const ProgressData &data)
             const qreal halfDay = 12 * 3600 * 1000.0;
             m_xAxes[plot]->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.front().day) - halfDay)),
                                     QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.back().day) + halfDay)));
-            m_xAxes[plot]->setTickCount(int(std::min<std::size_t>(data.days.size(), 7)) + 1);
+            // Four dates fit under a plot of the window's width.
+            m_xAxes[plot]->setTickCount(int(std::min<std::size_t>(data.days.size(), 3)) + 1);
         }
     }
     m_yAxes[Answers]->setRange(0, std::max(10.0, std::ceil(top[Answers] * 1.1)));
     m_yAxes[ShareRight]->setRange(0, 100);
-    m_yAxes[MedianTime]->setRange(0, std::max(5.0, std::ceil(top[MedianTime] * 1.1)));
-    m_yAxes[Green]->setRange(0, hira ? kana::HiraCount : kana::KataCount);
-    for (QValueAxis *axis : {m_yAxes[Answers], m_yAxes[Green]})
-        axis->applyNiceNumbers();
+    // Whole seconds and steps of 25 kana read at a glance.
+    const int seconds = int(std::max(5.0, std::ceil(top[MedianTime] * 1.1)));
+    m_yAxes[MedianTime]->setRange(0, seconds);
+    m_yAxes[MedianTime]->setTickCount(seconds <= 10 ? seconds + 1 : 6);
+    const int setSize = hira ? kana::HiraCount : kana::KataCount;
+    const int greenTop = 25 * ((setSize + 24) / 25);
+    m_yAxes[Green]->setRange(0, greenTop);
+    m_yAxes[Green]->setTickCount(greenTop / 25 + 1);
+    m_yAxes[Answers]->applyNiceNumbers();
 
     clearLayout(m_slowest);
     m_slowestTexts.clear();
@@ -366,6 +372,14 @@ void ProgressWindow::display(const ProgressData &data)
                                 0);
     }
     m_confusions->setColumnStretch(2, 1);
+    // Labels made now belong to a window already on screen: they are shown
+    // at once, so a picture taken next has them.
+    for (QGridLayout *grid : {m_slowest, m_confusions}) {
+        for (int i = 0; i < grid->count(); ++i) {
+            if (QWidget *widget = grid->itemAt(i)->widget())
+                widget->show();
+        }
+    }
     if (m_journal->problem().isEmpty())
         showProblem({});
     Q_EMIT shown();
@@ -373,6 +387,7 @@ void ProgressWindow::display(const ProgressData &data)
 
 bool ProgressWindow::savePicture(const QString &path)
 {
+    layout()->activate();
     return grab().save(path, "PNG");
 }
 
