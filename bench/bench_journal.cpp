@@ -69,11 +69,13 @@ void generate(const QString &path, qint64 today)
                        " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
     QRandomGenerator random(42);
     const qint64 firstNoon = QDateTime(learn::dayDate(today - Days + 1), QTime(9, 0)).toMSecsSinceEpoch();
-    const int perDay = Answers / Days + 1;
+    const int perSet = (Answers + 2 * Days - 1) / (2 * Days);
     int written = 0;
-    for (int d = 0; d < Days && written < Answers; ++d) {
+    // Newest day first, so that a count that does not divide evenly leaves
+    // the oldest day short, not today.
+    for (int d = Days - 1; d >= 0 && written < Answers; --d) {
         for (const bool hira : {true, false}) {
-            const int count = std::min(perDay / 2, Answers - written);
+            const int count = std::min(perSet, Answers - written);
             qint64 at = firstNoon + qint64(d) * 86'400'000 + (hira ? 0 : 3'600'000);
             game.bindValue(0, at);
             game.bindValue(1, at + count * 4000);

@@ -29,7 +29,8 @@ namespace learn {
 namespace {
 
 constexpr int MaxConfusions = 6;
-constexpr int SlowestShown = 5;
+constexpr int SlowestHeight = 56;
+constexpr int ConfusionHeight = 36;
 
 const char *const PlotTitles[] = {"Answers per day", "Share answered right (%)", "Median answer time (s)",
                                   "Kana in the green band"};
@@ -48,10 +49,13 @@ QString readingOf(bool hira, int tile)
                                                         : QString();
 }
 
-QLabel *pictureLabel(bool hira, int tile, qreal ratio)
+// A tile's picture cut down to a line of the window's height.
+QLabel *pictureLabel(bool hira, int tile, qreal ratio, int height)
 {
     auto *label = new QLabel;
-    label->setPixmap(kana::tilePicture(hira, tile, ratio));
+    QPixmap picture = kana::tilePicture(hira, tile, 2.0).scaledToHeight(int(height * ratio), Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    label->setPixmap(picture);
     label->setToolTip(readingOf(hira, tile));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -342,7 +346,7 @@ void ProgressWindow::display(const ProgressData &data)
             m_slowest->addWidget(new QLabel(QStringLiteral("Slowest:")), 0, 0, 2, 1);
         int column = 1;
         for (const auto &[tile, ms] : data.lastGame->slowest) {
-            m_slowest->addWidget(pictureLabel(hira, tile, ratio), 0, column);
+            m_slowest->addWidget(pictureLabel(hira, tile, ratio, SlowestHeight), 0, column);
             auto *time = new QLabel(secondsText(ms));
             time->setAlignment(Qt::AlignCenter);
             m_slowest->addWidget(time, 1, column++);
@@ -359,8 +363,8 @@ void ProgressWindow::display(const ProgressData &data)
     for (const Confusion &pair : data.confusions) {
         if (row == MaxConfusions)
             break;
-        m_confusions->addWidget(pictureLabel(hira, pair.first, ratio), row, 0);
-        m_confusions->addWidget(pictureLabel(hira, pair.second, ratio), row, 1);
+        m_confusions->addWidget(pictureLabel(hira, pair.first, ratio, ConfusionHeight), row, 0);
+        m_confusions->addWidget(pictureLabel(hira, pair.second, ratio, ConfusionHeight), row, 1);
         auto *text = new QLabel(confusionText(pair, hira));
         text->setWordWrap(true);
         m_confusions->addWidget(text, row, 2);
