@@ -162,6 +162,8 @@ int main(int argc, char *argv[])
             window.show();
             while (!shown)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // The plots lay out their axes on the next pass of the loop.
+            QCoreApplication::processEvents();
             window.repaint();
         });
     }
@@ -181,6 +183,7 @@ int main(int argc, char *argv[])
         window.show();
         while (!shown)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
         std::printf("picture %s: %s\n", argv[1],
                     window.savePicture(QString::fromLocal8Bit(argv[1])) ? "saved" : "failed");
     }
