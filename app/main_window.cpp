@@ -163,6 +163,9 @@ void Form1::routeEvents()
     connect(m_surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
     connect(this, &Form1::answerCounted, m_learningAids.get(), &learn::LearningAids::answerCounted);
+    connect(this, &Form1::readingChosen, m_learningAids.get(), &learn::LearningAids::readingChosen);
+    connect(this, &Form1::choicesShown, m_learningAids.get(), &learn::LearningAids::choicesShown);
+    connect(this, &Form1::gameStarted, m_learningAids.get(), &learn::LearningAids::gameStarted);
     routeKeys();
 }
 

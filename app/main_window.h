@@ -123,6 +123,11 @@ Q_SIGNALS:
     // One answer has been judged and counted, and everything it shows is on
     // screen; the learning aids listen here.
     void answerCounted(bool hira, int index, bool right);
+    // The answer journal's doors: the same answer with the reading chosen,
+    // the readings of a tile on screen, and a game begun in a selection order.
+    void readingChosen(bool hira, int index, const QString &reading, bool right);
+    void choicesShown(bool hira, int index);
+    void gameStarted(bool hira, int selectionMode);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

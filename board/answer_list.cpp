@@ -49,4 +49,5 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 
     for (const QString &choice : {reading, others.first, others.second})
         ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
+    Q_EMIT choicesShown(tiles.data() == Hira.data(), index);
 }

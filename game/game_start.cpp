@@ -38,6 +38,7 @@ void Form1::startGame(bool hira)
     for (int i = 0; i < 5; ++i)
         ShowNextKana();
     Timer1->setEnabled(true);
+    Q_EMIT gameStarted(hira, SelectionMode);
 }
 
 void Form1::HideAllHira()

@@ -27,6 +27,21 @@ QColor bandColor(stats::RecordBand band)
     return {};
 }
 
+QColor speedColor(SpeedBand band)
+{
+    switch (band) {
+    case SpeedBand::Unanswered:
+        return bandColor(stats::RecordBand::Unanswered);
+    case SpeedBand::Fast:
+        return bandColor(stats::RecordBand::Green);
+    case SpeedBand::Steady:
+        return bandColor(stats::RecordBand::Yellow);
+    case SpeedBand::Slow:
+        return bandColor(stats::RecordBand::Red);
+    }
+    return {};
+}
+
 } // namespace learn
 
 namespace {
@@ -122,8 +137,28 @@ void ChartPage::setGridUnits(QSizeF units)
     update();
 }
 
+void ChartPage::setSpeeds(std::vector<std::optional<int>> medians)
+{
+    m_speeds = std::move(medians);
+    m_speeds.resize(m_tiles.size());
+    update();
+}
+
+void ChartPage::showRecords()
+{
+    m_speeds.clear();
+    update();
+}
+
+std::optional<int> ChartPage::speedOf(int index) const
+{
+    return std::size_t(index) < m_speeds.size() ? m_speeds[std::size_t(index)] : std::nullopt;
+}
+
 QColor ChartPage::cellColor(int index) const
 {
+    if (showsSpeed())
+        return learn::speedColor(learn::speedBand(speedOf(index)));
     return learn::bandColor(stats::recordBand(m_right[index], m_wrong[index]));
 }
 
@@ -357,6 +392,11 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     painter.setPen(Ink);
     drawFitted(painter, readingRect, Qt::AlignCenter, readingFont, QString::fromLatin1(tile.reading));
     painter.setPen(Faint);
+    if (showsSpeed()) {
+        const QString speed = learn::speedText(speedOf(index));
+        drawFitted(painter, recordRect, Qt::AlignCenter, recordFont, speed.isEmpty() ? QStringLiteral("new") : speed);
+        return;
+    }
     const learn::CellRecord record = learn::cellRecord(right, wrong);
     if (record.percent.isEmpty()) {
         drawFitted(painter, recordRect, Qt::AlignCenter, recordFont, record.fraction);
@@ -381,12 +421,20 @@ void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
         stats::RecordBand band;
         QString text;
     };
-    const Entry entries[] = {
+    const Entry records[] = {
         {stats::RecordBand::Unanswered, QStringLiteral("new: not answered yet")},
         {stats::RecordBand::Red, QStringLiteral("0–40 % right")},
         {stats::RecordBand::Yellow, QStringLiteral("41–60 %")},
         {stats::RecordBand::Green, QStringLiteral("61–100 %")},
     };
+    // The speed view's bands wear the same tints, slow as red.
+    const Entry speeds[] = {
+        {stats::RecordBand::Unanswered, QStringLiteral("new: no answer timed yet")},
+        {stats::RecordBand::Red, QStringLiteral("median of the last 10: 4 s or more")},
+        {stats::RecordBand::Yellow, QStringLiteral("2–4 s")},
+        {stats::RecordBand::Green, QStringLiteral("under 2 s")},
+    };
+    const auto &entries = showsSpeed() ? speeds : records;
     const QFontMetricsF metrics(font());
     const qreal swatch = metrics.height() * 0.9;
     qreal x = g.legend.left();

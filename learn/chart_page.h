@@ -2,10 +2,12 @@
 
 #include "kana/kana_sets.h"
 #include "learn/gojuon_layout.h"
+#include "learn/progress_rules.h"
 #include "stats/stats_caption.h"
 
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,6 +16,8 @@ namespace learn {
 // The fill of a cell in each band: soft tints of the label's red, yellow and
 // green, and a neutral grey for a character never answered.
 QColor bandColor(stats::RecordBand band);
+// The same tints for the speed bands: fast is green, slow is red.
+QColor speedColor(SpeedBand band);
 
 } // namespace learn
 
@@ -42,6 +46,12 @@ public:
 
     // Repaints what one more answer for tile index changes.
     void countChanged(int index);
+    // The speed view: each cell coloured and labelled by its median answer
+    // time, indexed by tile; showRecords() returns to the record.
+    void setSpeeds(std::vector<std::optional<int>> medians);
+    void showRecords();
+    bool showsSpeed() const { return !m_speeds.empty(); }
+    std::optional<int> speedOf(int index) const;
     // The whole page drawn at the given size in logical pixels, for a picture file.
     QImage render(QSize size, qreal devicePixelRatio) const;
 
@@ -93,4 +103,5 @@ private:
     int m_tallestPicture = 1;
     // Decoded on first paint, rescaled only when a cell changes size.
     mutable std::vector<Picture> m_pictures;
+    std::vector<std::optional<int>> m_speeds;
 };

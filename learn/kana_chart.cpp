@@ -61,6 +61,13 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     auto *corner = new QWidget;
     auto *cornerLayout = new QHBoxLayout(corner);
     cornerLayout->setContentsMargins(0, 2, 6, 2);
+    m_speedButton = new QPushButton(QStringLiteral("Answer speed"));
+    m_speedButton->setCheckable(true);
+    m_speedButton->setEnabled(false);
+    m_speedButton->setToolTip(QStringLiteral("Each kana's median answer time over its last 10 answers"));
+    cornerLayout->addWidget(m_speedButton);
+    connect(m_speedButton, &QAbstractButton::toggled, this, &KanaChart::showSpeed);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshSpeed);
     auto *save = new QPushButton(QStringLiteral("Save picture..."));
     save->setObjectName(QStringLiteral("savePicture"));
     cornerLayout->addWidget(save);
@@ -103,6 +110,41 @@ QSize KanaChart::readableSize() const
     const int tabRow = std::max(m_tabs->tabBar()->sizeHint().height(), m_tabs->cornerWidget()->sizeHint().height());
     const QMargins margins = layout()->contentsMargins();
     return page + QSize(margins.left() + margins.right(), margins.top() + margins.bottom() + tabRow);
+}
+
+void KanaChart::setSpeedRequester(std::function<void(bool hira)> request)
+{
+    m_requestSpeeds = std::move(request);
+    m_speedButton->setEnabled(bool(m_requestSpeeds));
+}
+
+bool KanaChart::showsSpeed() const
+{
+    return m_speedButton->isChecked();
+}
+
+void KanaChart::showSpeed(bool on)
+{
+    m_speedButton->setChecked(on);
+    if (on) {
+        refreshSpeed();
+        return;
+    }
+    m_hiraPage->showRecords();
+    m_kataPage->showRecords();
+}
+
+void KanaChart::refreshSpeed()
+{
+    if (showsSpeed() && m_requestSpeeds)
+        m_requestSpeeds(showsHira());
+}
+
+void KanaChart::speedsArrived(bool hira, const std::vector<std::optional<int>> &medians)
+{
+    // An answer that comes after the view was left is not shown.
+    if (showsSpeed())
+        page(hira)->setSpeeds(medians);
 }
 
 void KanaChart::setSaveNameAsker(SaveNameAsker asker)

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 class ChartPage;
+class QAbstractButton;
 class QTabWidget;
 
 // Read-only views of the game's counters, indexed by tile index with element 0
@@ -39,6 +42,15 @@ public:
     QSize readableSize() const;
 
     void setSaveNameAsker(SaveNameAsker asker);
+
+    // The speed view asks for a set's answer times through this; the answer
+    // comes back in speedsArrived(). Without it the view cannot be chosen.
+    void setSpeedRequester(std::function<void(bool hira)> request);
+    QAbstractButton *speedButton() const { return m_speedButton; }
+    bool showsSpeed() const;
+    void showSpeed(bool on);
+    // Asks again for the set on show, when the speed view is.
+    void refreshSpeed();
     static QString defaultPictureName(bool hira);
     // Writes one set's chart as a PNG file; false when it could not.
     bool savePicture(bool hira, const QString &path) const;
@@ -46,6 +58,7 @@ public:
 public Q_SLOTS:
     // Repaints what one more answer for a tile changes.
     void answerCounted(bool hira, int index);
+    void speedsArrived(bool hira, const std::vector<std::optional<int>> &medians);
 
 Q_SIGNALS:
     void cellClicked(bool hira, int index);
@@ -60,4 +73,6 @@ private:
     ChartPage *m_hiraPage;
     ChartPage *m_kataPage;
     SaveNameAsker m_askSaveName;
+    QAbstractButton *m_speedButton;
+    std::function<void(bool hira)> m_requestSpeeds;
 };

@@ -1,9 +1,12 @@
 #include "learn/learning_aids.h"
 
+#include "learn/answer_journal.h"
+#include "learn/progress_window.h"
 #include "learn/reading_voice.h"
 #include "learn/side_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -27,17 +30,28 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))
     , m_chartAction(m_menu->addAction(QStringLiteral("Kana chart")))
     , m_speakAction(m_menu->addAction(QStringLiteral("Speak readings")))
+    , m_progressAction(m_menu->addAction(QStringLiteral("Progress")))
+    , m_journal(std::make_unique<AnswerJournal>(QDir::current().absoluteFilePath(QLatin1String(JournalFileName))))
 {
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
     connect(m_speakAction, &QAction::toggled, this, &LearningAids::speakToggled);
+    connect(m_progressAction, &QAction::triggered, this, &LearningAids::openProgress);
+    connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
+        if (m_progress && m_progress->isVisible())
+            m_progress->refresh();
+        if (m_chart && m_chart->isVisible())
+            m_chart->refreshSpeed();
+    });
     game->installEventFilter(this);
 }
 
 LearningAids::~LearningAids()
 {
     delete m_chart;
+    // The window listens to the journal; it goes first.
+    delete m_progress;
 }
 
 void LearningAids::setSpeaker(Speaker speaker)
@@ -53,16 +67,37 @@ void LearningAids::answerCounted(bool hira, int index, bool right)
         speak(hira, index);
 }
 
+void LearningAids::readingChosen(bool hira, int index, const QString &reading, bool right)
+{
+    m_journal->answered(hira, index, reading, right);
+}
+
+void LearningAids::choicesShown(bool hira, int index)
+{
+    m_journal->choicesShown(hira, index);
+}
+
+void LearningAids::gameStarted(bool hira, int selectionMode)
+{
+    m_journal->gameStarted(hira, selectionMode);
+    if (m_progress && m_progress->isVisible())
+        m_progress->refresh();
+}
+
 bool LearningAids::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_game && event->type() == QEvent::Close && m_chart)
         m_chart->close();
+    if (watched == m_game && event->type() == QEvent::Close && m_progress)
+        m_progress->close();
     if (watched == m_game && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         // Connecting to the sound server before the first answer keeps its
         // reading as quick as the later ones; after the first frame, so the
         // window is seen before anything of the sound system starts.
         QTimer::singleShot(0, this, &LearningAids::prepareVoice);
+        // Nor may the journal's file hold up the first frame.
+        QTimer::singleShot(0, m_journal.get(), &AnswerJournal::start);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -80,8 +115,25 @@ void LearningAids::openChart()
     // Closing the game alone ends the program; the chart goes with it.
     m_chart->setAttribute(Qt::WA_QuitOnClose, false);
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
+    m_chart->setSpeedRequester([this](bool hira) { m_journal->requestSpeeds(hira); });
+    connect(m_journal.get(), &AnswerJournal::speedsReady, m_chart, &KanaChart::speedsArrived);
     m_chart->showSet(m_playingHira());
     showBesideGame(m_chart, m_game, m_chart->readableSize());
+}
+
+void LearningAids::openProgress()
+{
+    if (m_progress && m_progress->isVisible()) {
+        m_progress->refresh();
+        m_progress->raise();
+        return;
+    }
+    // One closed a moment ago may still wait for its deletion.
+    delete m_progress;
+    m_progress = new ProgressWindow(m_journal.get(), m_counters, m_playingHira);
+    m_progress->setAttribute(Qt::WA_QuitOnClose, false);
+    m_progress->refresh();
+    showBesideGame(m_progress, m_game, m_progress->minimumSizeHint());
 }
 
 void LearningAids::speak(bool hira, int index)

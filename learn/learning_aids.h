@@ -13,6 +13,8 @@ class QMenu;
 
 namespace learn {
 
+class AnswerJournal;
+class ProgressWindow;
 class ReadingVoice;
 
 // The Learn menu and what it opens: the kana chart and the spoken readings.
@@ -38,6 +40,10 @@ public:
     QMenu *menu() const { return m_menu; }
     QAction *chartAction() const { return m_chartAction; }
     QAction *speakAction() const { return m_speakAction; }
+    QAction *progressAction() const { return m_progressAction; }
+    AnswerJournal *journal() const { return m_journal.get(); }
+    // The open Progress window; null before it is opened and once it has closed.
+    ProgressWindow *progress() const { return m_progress.data(); }
     // The open chart; null before it is opened and once it has closed.
     KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
@@ -46,12 +52,17 @@ public Q_SLOTS:
     // A right answer is said aloud as its tile vanishes; any answer recolours
     // the open chart's cell.
     void answerCounted(bool hira, int index, bool right);
+    // What the answer journal keeps.
+    void readingChosen(bool hira, int index, const QString &reading, bool right);
+    void choicesShown(bool hira, int index);
+    void gameStarted(bool hira, int selectionMode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openChart();
+    void openProgress();
     void speak(bool hira, int index);
     void speakToggled(bool on);
     void prepareVoice();
@@ -63,10 +74,14 @@ private:
     QMenu *m_menu;
     QAction *m_chartAction;
     QAction *m_speakAction;
+    QAction *m_progressAction;
     // A window of its own, so the game can be raised above it where they
     // overlap; it closes with the game. Closed, it is deleted, and so gives
     // back the memory its pictures took.
     QPointer<KanaChart> m_chart;
+    // Before the Progress window, which listens to it.
+    std::unique_ptr<AnswerJournal> m_journal;
+    QPointer<ProgressWindow> m_progress;
     // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;

@@ -73,4 +73,5 @@ void Form1::ChoicesList_DblClick()
     // On disk once the event loop has shown the answer.
     queueSave();
     Q_EMIT answerCounted(hira, pick, answer == tile->tag());
+    Q_EMIT readingChosen(hira, pick, answer, answer == tile->tag());
 }

@@ -103,11 +103,15 @@ struct FormFixture
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
-    // Everything in the folder, hidden files too, by name.
+    // Everything in the folder, hidden files too, by name; the answer
+    // journal, written on a thread of its own, is not the record's.
     QStringList entries() const
     {
-        return QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        QStringList names =
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        names.removeIf([](const QString &name) { return name.startsWith(QLatin1String("tirasol-journal.sqlite")); });
+        return names;
     }
 
     // A point in logical pixels where the tile is the topmost control, if any.

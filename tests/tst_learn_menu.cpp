@@ -98,7 +98,7 @@ private Q_SLOTS:
         QStringList items;
         for (QAction *a : aids->menu()->actions())
             items << a->text();
-        QCOMPARE(items, (QStringList{"Kana chart", "Speak readings"}));
+        QCOMPARE(items, (QStringList{"Kana chart", "Speak readings", "Progress"}));
         QVERIFY(!aids->chartAction()->isCheckable());
         QVERIFY(aids->speakAction()->isCheckable());
         QVERIFY(aids->speakAction()->isChecked());

@@ -205,8 +205,9 @@ void TestQuitSignals::programWithAFifoStops()
     struct stat status = {};
     QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
-    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-             QStringList{QStringLiteral("hirastats.txt")});
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.removeIf([](const QString &name) { return name.startsWith(QLatin1String("tirasol-journal.sqlite")); });
+    QCOMPARE(entries, QStringList{QStringLiteral("hirastats.txt")});
 }
 
 QTEST_GUILESS_MAIN(TestQuitSignals)

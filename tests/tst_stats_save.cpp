@@ -73,9 +73,13 @@ QByteArray answered(const QByteArray &bytes)
     return bytes.first(start) + line.first(space + 1) + QByteArray::number(line.sliced(space + 1).toInt() + 1) + "\r\n";
 }
 
+// The answer journal, kept on a thread of its own, is left out.
 QStringList entriesOf(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names =
+        QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    names.removeIf([](const QString &name) { return name.startsWith(QLatin1String("tirasol-journal.sqlite")); });
+    return names;
 }
 
 // The katakana file as it should be: what the windows hold, added up.

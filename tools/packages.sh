@@ -5,16 +5,17 @@
 
 # Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
 # brings the GL headers that find_package(Qt6 Gui) wants), the PulseAudio
-# client library and pkg-config that finds it for the spoken readings, and the
-# fonts that stand in for Arial, Tahoma and Verdana.
-TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pkgconf fonts-liberation
-    fonts-dejavu-core)
+# client library and pkg-config that finds it for the spoken readings, Qt SQL's
+# SQLite driver for the answer journal, Qt Charts for its plots, and the fonts
+# that stand in for Arial, Tahoma and Verdana.
+TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pkgconf libqt6sql6-sqlite qt6-charts-dev
+    fonts-liberation fonts-dejavu-core)
 
 # Running every check: clang-format for the layout of the code, an X server,
-# a window manager and Xlib for the window tests, a sound server and its
-# recorder for hearing the readings, clang and its runtime for the fuzzer, and
-# what builds and validates the Debian package.
-TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+# a window manager, xprop to see it start and Xlib for the window tests, a
+# sound server and its recorder for hearing the readings, clang and its runtime
+# for the fuzzer, and what builds and validates the Debian package.
+TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
     dpkg-dev file desktop-file-utils appstream)
 
 # Only for redrawing the kana pictures and speaking the readings anew

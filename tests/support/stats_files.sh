@@ -28,11 +28,11 @@ write_stats() {
 }
 
 # expect_stats_files SCRATCH: the game's folder holds the two statistics files
-# and nothing else, no temporary file of the save either, and each is byte
-# for byte the one expected.
+# and nothing else but the answer journal, no temporary file of the save
+# either, and each is byte for byte the one expected.
 expect_stats_files() {
     local scratch=$1 actual name
-    actual=$(find "$scratch/play" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+    actual=$(find "$scratch/play" -mindepth 1 ! -name 'tirasol-journal.sqlite*' -printf '%P\n' | sort | tr '\n' ' ')
     [[ $actual == "hirastats.txt katastats.txt " ]] ||
         fail "the folder holds '$actual' instead of the two statistics files"
     for name in hirastats.txt katastats.txt; do

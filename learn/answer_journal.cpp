@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "learn/answer_journal.h"
+
+#include "kana/kana_sets.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace learn {
+
+AnswerJournal::AnswerJournal(QString path, QObject *parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_worker(new QObject)
+{
+    m_thread.setObjectName(QStringLiteral("answer journal"));
+    m_worker->moveToThread(&m_thread);
+}
+
+AnswerJournal::~AnswerJournal()
+{
+    if (!m_thread.isRunning()) {
+        delete m_worker;
+        return;
+    }
+    // Rows still queued are written unless the journal already failed; a
+    // locked journal must not hold up the program's end.
+    m_stopping = true;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this] {
+            m_store.reset();
+            m_thread.quit();
+        },
+        Qt::QueuedConnection);
+    m_thread.wait();
+    // Its thread is over; nothing else can touch it now.
+    delete m_worker;
+}
+
+void AnswerJournal::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void AnswerJournal::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_thread.start(QThread::LowPriority);
+    postNow([](JournalStore &store) { store.open(); });
+}
+
+void AnswerJournal::postNow(std::function<void(JournalStore &)> job)
+{
+    start();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, job = std::move(job)] {
+            if (!m_store)
+                m_store = std::make_unique<JournalStore>(m_path);
+            if (m_stopping && !m_store->problem().isEmpty())
+                return;
+            job(*m_store);
+            report(*m_store);
+        },
+        Qt::QueuedConnection);
+}
+
+void AnswerJournal::post(std::function<void(JournalStore &)> job)
+{
+    // The answer's own save was queued first and runs first.
+    QTimer::singleShot(0, this, [this, job = std::move(job)] { postNow(job); });
+}
+
+void AnswerJournal::report(JournalStore &store)
+{
+    const QString problem = store.problem();
+    const QString name = QFileInfo(store.path()).fileName();
+    if (store.setAside() != m_setAsideReported) {
+        m_setAsideReported = store.setAside();
+        std::fprintf(stderr, "tirasol: the answer journal %s was damaged; it is kept as %s and a new one begun\n",
+                     qPrintable(name), qPrintable(QFileInfo(m_setAsideReported).fileName()));
+    }
+    if (problem == m_reported)
+        return;
+    m_reported = problem;
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "tirasol: the answer journal %s is unavailable: %s\n", qPrintable(name),
+                     qPrintable(problem));
+    QMetaObject::invokeMethod(
+        this,
+        [this, problem] {
+            m_problem = problem;
+            Q_EMIT problemChanged(problem);
+        },
+        Qt::QueuedConnection);
+}
+
+void AnswerJournal::gameStarted(bool hira, int selectionMode)
+{
+    m_inGame = true;
+    m_gameHira = hira;
+    m_cleared.clear();
+    m_shownAt.reset();
+    const qint64 at = m_clock();
+    post([this, at, hira, selectionMode](JournalStore &store) { m_gameId = store.beginGame(at, hira, selectionMode); });
+}
+
+void AnswerJournal::choicesShown(bool hira, int index)
+{
+    Q_UNUSED(hira);
+    m_shownAt = m_clock();
+    m_shownTile = index;
+}
+
+void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool right)
+{
+    JournalAnswer row;
+    row.atMs = m_clock();
+    row.day = localDay(row.atMs);
+    row.hira = hira;
+    row.tile = index;
+    row.chosen = chosen;
+    row.right = right;
+    // The readings are always shown before an answer; a clock set back
+    // meanwhile counts as no time.
+    if (m_shownAt && m_shownTile == index)
+        row.answerMs = int(std::clamp<qint64>(row.atMs - *m_shownAt, 0, std::numeric_limits<int>::max()));
+    m_shownAt.reset();
+
+    bool cleared = false;
+    if (m_inGame && right && hira == m_gameHira) {
+        m_cleared.insert(index);
+        cleared = m_cleared.size() == (hira ? kana::HiraCount : kana::KataCount);
+    }
+    if (cleared)
+        m_inGame = false;
+    post([this, row, cleared](JournalStore &store) {
+        store.append(row, m_gameId);
+        if (cleared)
+            store.endGame(m_gameId, row.atMs);
+        if (store.problem().isEmpty())
+            QMetaObject::invokeMethod(this, &AnswerJournal::answerWritten, Qt::QueuedConnection);
+    });
+}
+
+void AnswerJournal::requestProgress(const ProgressRequest &request)
+{
+    postNow([this, request](JournalStore &store) {
+        std::optional<ProgressData> data = store.progress(request);
+        const QString problem = store.problem();
+        QMetaObject::invokeMethod(
+            this,
+            [this, data = std::move(data), problem] {
+                if (data)
+                    Q_EMIT progressReady(*data);
+                else
+                    Q_EMIT progressFailed(problem);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AnswerJournal::requestSpeeds(bool hira)
+{
+    postNow([this, hira](JournalStore &store) {
+        auto medians = store.speeds(hira);
+        if (!medians)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, hira, medians = std::move(*medians)] { Q_EMIT speedsReady(hira, medians); },
+            Qt::QueuedConnection);
+    });
+}
+
+void AnswerJournal::exportCsv(const QString &target)
+{
+    postNow([this, target](JournalStore &store) {
+        QString error;
+        store.exportCsv(target, &error);
+        QMetaObject::invokeMethod(
+            this, [this, target, error] { Q_EMIT exported(target, error); }, Qt::QueuedConnection);
+    });
+}
+
+void AnswerJournal::waitForWrites()
+{
+    // Deferred rows are handed over first, then the thread is waited for,
+    // then what it sent back is delivered.
+    QCoreApplication::sendPostedEvents(this);
+    QSemaphore done;
+    postNow([&done](JournalStore &) { done.release(); });
+    done.acquire();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+} // namespace learn

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "learn/journal_store.h"
+
+#include <QObject>
+#include <QSet>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace learn {
+
+// Keeps the journal of answers for one game window. It hears what the game
+// did, makes each row on the spot (when, which tile, how long since the
+// readings were shown) and hands it to a thread of its own that owns the
+// database connection, so a slow, locked or broken journal never holds up the
+// game. Whatever goes wrong is told once on stderr and kept for the Progress
+// window; the game and its statistics files never hear of it.
+class AnswerJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    // UTC milliseconds; tests move it to play on other days.
+    using Clock = std::function<qint64()>;
+
+    explicit AnswerJournal(QString path, QObject *parent = nullptr);
+    ~AnswerJournal() override;
+
+    QString path() const { return m_path; }
+    void setClock(Clock clock);
+    qint64 now() const { return m_clock(); }
+    // Opens the file on the journal's thread; the first row opens it too.
+    void start();
+    // Empty while the journal works, or before it is first used.
+    QString problem() const { return m_problem; }
+
+    // What the game did.
+    void gameStarted(bool hira, int selectionMode);
+    void choicesShown(bool hira, int index);
+    void answered(bool hira, int index, const QString &chosen, bool right);
+
+    // Asked of the journal's thread; the answer comes as a signal.
+    void requestProgress(const ProgressRequest &request);
+    void requestSpeeds(bool hira);
+    void exportCsv(const QString &target);
+
+    // Returns once all that was handed over so far is done; for tests and
+    // the bench, never on the game's path.
+    void waitForWrites();
+
+Q_SIGNALS:
+    void problemChanged(const QString &problem);
+    void answerWritten();
+    void progressReady(const learn::ProgressData &data);
+    void progressFailed(const QString &problem);
+    void speedsReady(bool hira, const std::vector<std::optional<int>> &medians);
+    void exported(const QString &target, const QString &error);
+
+private:
+    // Runs job on the journal's thread after the game's own queued work (the
+    // statistics save) has run.
+    void post(std::function<void(JournalStore &)> job);
+    void postNow(std::function<void(JournalStore &)> job);
+    // Called on the journal's thread after each job.
+    void report(JournalStore &store);
+
+    QString m_path;
+    Clock m_clock;
+    QThread m_thread;
+    // Lives on the journal's thread; owned here, deleted once it has ended.
+    QObject *m_worker;
+    // Made and used only on the journal's thread.
+    std::unique_ptr<JournalStore> m_store;
+    std::atomic<bool> m_stopping{false};
+    bool m_started = false;
+    QString m_problem;
+    // Seen on the journal's thread only.
+    QString m_reported;
+    QString m_setAsideReported;
+    qint64 m_gameId = 0;
+
+    // The game in play, on the game's thread.
+    bool m_inGame = false;
+    bool m_gameHira = false;
+    QSet<int> m_cleared;
+    std::optional<qint64> m_shownAt;
+    int m_shownTile = 0;
+};
+
+} // namespace learn

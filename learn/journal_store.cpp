@@ -1,0 +1,551 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "learn/journal_store.h"
+
+#include "kana/kana_sets.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStorageInfo>
+#include <QUuid>
+#include <QVariant>
+#include <sys/stat.h>
+
+namespace learn {
+
+namespace {
+
+// SQLite's result codes, as the driver reports them.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+constexpr int SqliteNotADb = 26;
+
+// The statistics files need a few kilobytes to be saved; the journal leaves
+// this much of the disk to them and writes nothing when less is free.
+constexpr qint64 ReserveBytes = 1 << 20;
+
+const char *const Schema[] = {
+    "CREATE TABLE IF NOT EXISTS games(id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, ended_ms INTEGER,"
+    " kana_set TEXT NOT NULL, selection TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS answers(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL, day INTEGER NOT NULL,"
+    " game_id INTEGER REFERENCES games(id), kana_set TEXT NOT NULL, tile INTEGER NOT NULL, chosen TEXT NOT NULL,"
+    " is_right INTEGER NOT NULL, answer_ms INTEGER NOT NULL)",
+    // The plots group a set's answers by day, the speed view takes a tile's
+    // latest answers, the confusions count a set's wrong answers.
+    "CREATE INDEX IF NOT EXISTS answers_by_day ON answers(kana_set, day, answer_ms)",
+    "CREATE INDEX IF NOT EXISTS answers_by_tile ON answers(kana_set, tile, at_ms)",
+    "CREATE INDEX IF NOT EXISTS answers_by_game ON answers(game_id)",
+    "CREATE INDEX IF NOT EXISTS wrong_answers ON answers(kana_set, tile, chosen) WHERE is_right = 0",
+    "CREATE INDEX IF NOT EXISTS games_by_start ON games(kana_set, started_ms)",
+};
+
+QString setName(bool hira)
+{
+    return hira ? QStringLiteral("hira") : QStringLiteral("kata");
+}
+
+QString selectionName(int mode)
+{
+    switch (mode) {
+    case 2:
+        return QStringLiteral("least used");
+    case 3:
+        return QStringLiteral("least known");
+    case 4:
+        return QStringLiteral("fixed");
+    default:
+        return QStringLiteral("random");
+    }
+}
+
+int nativeCode(const QSqlError &error)
+{
+    // The driver may append the extended code's text; the number comes first.
+    return error.nativeErrorCode().section(QLatin1Char(' '), 0, 0).toInt() & 0xff;
+}
+
+std::span<const kana::KanaTile> catalogue(bool hira)
+{
+    if (hira)
+        return kana::HiraTiles;
+    return kana::KataTiles;
+}
+
+int tileOfReading(bool hira, const QString &reading)
+{
+    const auto tiles = catalogue(hira);
+    for (std::size_t i = 1; i < tiles.size(); ++i) {
+        if (reading == QLatin1String(tiles[i].reading))
+            return int(i);
+    }
+    return 0;
+}
+
+} // namespace
+
+JournalStore::JournalStore(QString path, int busyTimeoutMs)
+    : m_path(std::move(path))
+    , m_busyTimeoutMs(busyTimeoutMs)
+    , m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+JournalStore::~JournalStore()
+{
+    close();
+}
+
+void JournalStore::close()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_open = false;
+    m_broken = false;
+}
+
+bool JournalStore::fail(const QString &problem)
+{
+    m_problem = problem;
+    return false;
+}
+
+bool JournalStore::isCorrupt(const QSqlError &error) const
+{
+    const int code = nativeCode(error);
+    return code == SqliteCorrupt || code == SqliteNotADb;
+}
+
+bool JournalStore::fail(const QString &what, const QSqlError &error)
+{
+    QString why;
+    switch (nativeCode(error)) {
+    case SqliteBusy:
+    case SqliteLocked:
+        why = QStringLiteral("another program holds it locked");
+        break;
+    case SqliteReadOnly:
+        why = QStringLiteral("it cannot be written here");
+        break;
+    case SqliteFull:
+        why = QStringLiteral("the disk is full");
+        break;
+    case SqliteCantOpen:
+        why = QStringLiteral("it cannot be opened here");
+        break;
+    default:
+        why = error.text();
+        break;
+    }
+    // The connection may hold a broken transaction or a file gone bad; the
+    // next call begins with a clean one. A lock is only waited out.
+    if (nativeCode(error) != SqliteBusy && nativeCode(error) != SqliteLocked)
+        m_broken = true;
+    return fail(what + QStringLiteral(": ") + why);
+}
+
+bool JournalStore::stillOurFile() const
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(m_path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           quint64(info.st_ino) == m_inode;
+}
+
+bool JournalStore::roomToWrite()
+{
+    QStorageInfo disk(QFileInfo(m_path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < ReserveBytes)
+        return fail(QStringLiteral("the disk is full"));
+    return true;
+}
+
+bool JournalStore::ready()
+{
+    // A journal deleted or replaced while open would swallow rows unseen.
+    if (m_open && (m_broken || !stillOurFile()))
+        close();
+    return roomToWrite() && (m_open || open());
+}
+
+bool JournalStore::open()
+{
+    close();
+    if (!roomToWrite())
+        return false;
+    const QString asideBefore = m_setAside;
+    if (openFresh())
+        return true;
+    // A damaged journal was just set aside: a new one begins in its place.
+    if (m_setAside == asideBefore)
+        return false;
+    close();
+    return openFresh();
+}
+
+bool JournalStore::openFresh()
+{
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat info
+    {
+    };
+    // SQLite would wait for ever on a pipe and cannot use a folder; neither
+    // is ours to move.
+    if (::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(m_path).fileName()));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!db.isValid())
+        return fail(QStringLiteral("Qt's SQLite driver is not installed"));
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (!db.open())
+        return fail(QStringLiteral("cannot open"), db.lastError());
+    m_open = true;
+    return createOrCheck();
+}
+
+bool JournalStore::createOrCheck()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    // Reading the version is the first touch of the file's pages: a file
+    // that is not a database says so here.
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        if (isCorrupt(query.lastError()))
+            return moveAside();
+        return fail(QStringLiteral("cannot read"), query.lastError());
+    }
+    const int version = query.value(0).toInt();
+    if (version > JournalVersion) {
+        m_broken = true;
+        return fail(QStringLiteral("it was written by a newer Tirasol (layout %1)").arg(version));
+    }
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        if (isCorrupt(query.lastError()))
+            return moveAside();
+        return fail(QStringLiteral("cannot write"), query.lastError());
+    }
+    if (version < JournalVersion) {
+        if (!db.transaction())
+            return fail(QStringLiteral("cannot write"), db.lastError());
+        for (const char *statement : Schema) {
+            if (!query.exec(QString::fromLatin1(statement))) {
+                const QSqlError error = query.lastError();
+                db.rollback();
+                if (isCorrupt(error))
+                    return moveAside();
+                return fail(QStringLiteral("cannot write"), error);
+            }
+        }
+        if (!query.exec(QStringLiteral("PRAGMA user_version=%1").arg(JournalVersion)) || !db.commit()) {
+            const QSqlError error = query.lastError().isValid() ? query.lastError() : db.lastError();
+            db.rollback();
+            return fail(QStringLiteral("cannot write"), error);
+        }
+    } else if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
+               query.value(0).toString() != QLatin1String("ok")) {
+        return moveAside();
+    }
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &info) == 0)
+        m_inode = quint64(info.st_ino);
+    m_problem.clear();
+    return true;
+}
+
+bool JournalStore::moveAside()
+{
+    // Closed before the next use, once no query holds the connection.
+    m_broken = true;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".bad-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_path, target))
+        return fail(QStringLiteral("it is damaged and could not be set aside"));
+    // Its write-ahead log belongs to it, not to the journal begun anew.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix))
+            QFile::rename(m_path + suffix, target + suffix);
+    }
+    m_setAside = target;
+    return fail(QStringLiteral("it was damaged and was set aside"));
+}
+
+qint64 JournalStore::beginGame(qint64 startedMs, bool hira, int selectionMode)
+{
+    if (!ready())
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO games(started_ms, kana_set, selection) VALUES(?, ?, ?)"));
+    query.addBindValue(startedMs);
+    query.addBindValue(setName(hira));
+    query.addBindValue(selectionName(selectionMode));
+    if (!query.exec()) {
+        fail(QStringLiteral("cannot write"), query.lastError());
+        return 0;
+    }
+    m_problem.clear();
+    return query.lastInsertId().toLongLong();
+}
+
+bool JournalStore::endGame(qint64 gameId, qint64 endedMs)
+{
+    if (gameId <= 0 || !ready())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("UPDATE games SET ended_ms = ? WHERE id = ?"));
+    query.addBindValue(endedMs);
+    query.addBindValue(gameId);
+    if (!query.exec())
+        return fail(QStringLiteral("cannot write"), query.lastError());
+    m_problem.clear();
+    return true;
+}
+
+bool JournalStore::append(const JournalAnswer &answer, qint64 gameId)
+{
+    if (!ready())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO answers(at_ms, day, game_id, kana_set, tile, chosen, is_right, answer_ms)"
+                                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(answer.atMs);
+    query.addBindValue(answer.day);
+    query.addBindValue(gameId > 0 ? QVariant(gameId) : QVariant(QMetaType(QMetaType::LongLong)));
+    query.addBindValue(setName(answer.hira));
+    query.addBindValue(answer.tile);
+    query.addBindValue(answer.chosen);
+    query.addBindValue(answer.right ? 1 : 0);
+    query.addBindValue(answer.answerMs);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        if (isCorrupt(error))
+            return moveAside();
+        return fail(QStringLiteral("cannot write"), error);
+    }
+    m_problem.clear();
+    return true;
+}
+
+std::optional<ProgressData> JournalStore::progress(const ProgressRequest &request)
+{
+    if (!ready())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    const QString set = setName(request.hira);
+    const auto run = [&](const QString &sql, std::initializer_list<QVariant> values) {
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    };
+    const auto failed = [&] {
+        fail(QStringLiteral("cannot read"), query.lastError());
+        return std::nullopt;
+    };
+
+    ProgressData data;
+    data.hira = request.hira;
+    data.range = request.range;
+
+    std::optional<qint64> firstDay;
+    if (request.range == ProgressRange::AllTime) {
+        if (!run(QStringLiteral("SELECT MIN(day) FROM answers WHERE kana_set = ?"), {set}))
+            return failed();
+        if (query.next() && !query.value(0).isNull())
+            firstDay = query.value(0).toLongLong();
+    }
+    const qint64 first = firstDayOf(request.range, request.today, firstDay);
+    const qint64 last = request.today;
+    data.days.resize(std::size_t(last - first + 1));
+    for (qint64 day = first; day <= last; ++day)
+        data.days[std::size_t(day - first)].day = day;
+    const auto at = [&](qint64 day) -> DayPoint * {
+        return day >= first && day <= last ? &data.days[std::size_t(day - first)] : nullptr;
+    };
+
+    if (!run(QStringLiteral("SELECT day, COUNT(*), SUM(is_right) FROM answers"
+                            " WHERE kana_set = ? AND day BETWEEN ? AND ? GROUP BY day"),
+             {set, first, last}))
+        return failed();
+    while (query.next()) {
+        if (DayPoint *point = at(query.value(0).toLongLong())) {
+            point->answers = query.value(1).toInt();
+            point->right = query.value(2).toInt();
+        }
+    }
+    // The median of each day: the middle one or two of the day's times in
+    // order, averaged and rounded down, as median() does.
+    if (!run(QStringLiteral("SELECT day, SUM(answer_ms) / COUNT(*) FROM ("
+                            " SELECT day, answer_ms,"
+                            "  ROW_NUMBER() OVER (PARTITION BY day ORDER BY answer_ms) AS k,"
+                            "  COUNT(*) OVER (PARTITION BY day) AS n"
+                            " FROM answers WHERE kana_set = ? AND day BETWEEN ? AND ?)"
+                            " WHERE k IN ((n + 1) / 2, (n + 2) / 2) GROUP BY day"),
+             {set, first, last}))
+        return failed();
+    while (query.next()) {
+        if (DayPoint *point = at(query.value(0).toLongLong()))
+            point->medianMs = query.value(1).toInt();
+    }
+
+    std::vector<TileDayCount> changes;
+    if (!run(QStringLiteral("SELECT day, tile, SUM(is_right), COUNT(*) - SUM(is_right) FROM answers"
+                            " WHERE kana_set = ? AND day > ? GROUP BY day, tile"),
+             {set, first}))
+        return failed();
+    while (query.next()) {
+        changes.push_back(
+            {query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()});
+    }
+    const std::vector<int> green = greenByDay(first, last, request.right, request.wrong, changes);
+    for (std::size_t i = 0; i < green.size() && i < data.days.size(); ++i)
+        data.days[i].green = green[i];
+
+    if (!run(QStringLiteral("SELECT g.id, g.started_ms, g.ended_ms FROM games g WHERE g.kana_set = ?"
+                            " AND EXISTS (SELECT 1 FROM answers a WHERE a.game_id = g.id)"
+                            " ORDER BY g.started_ms DESC, g.id DESC LIMIT 1"),
+             {set}))
+        return failed();
+    if (query.next()) {
+        LastGame game;
+        const qint64 id = query.value(0).toLongLong();
+        game.startedMs = query.value(1).toLongLong();
+        if (!query.value(2).isNull())
+            game.endedMs = query.value(2).toLongLong();
+        if (!run(QStringLiteral("SELECT tile, is_right, answer_ms, at_ms FROM answers WHERE game_id = ?"
+                                " ORDER BY at_ms, id"),
+                 {id}))
+            return failed();
+        std::vector<int> times;
+        std::vector<std::pair<int, int>> slowest; // tile, longest time
+        std::vector<int> seen;
+        while (query.next()) {
+            const int tile = query.value(0).toInt();
+            const bool right = query.value(1).toBool();
+            const int ms = query.value(2).toInt();
+            game.lastAnswerMs = query.value(3).toLongLong();
+            times.push_back(ms);
+            if (!right)
+                ++game.wrong;
+            const auto known =
+                std::find_if(slowest.begin(), slowest.end(), [tile](auto &p) { return p.first == tile; });
+            if (known == slowest.end()) {
+                slowest.emplace_back(tile, ms);
+                ++game.tiles;
+                if (right)
+                    ++game.rightFirstTry;
+            } else {
+                known->second = std::max(known->second, ms);
+            }
+        }
+        game.medianMs = median(times);
+        std::stable_sort(slowest.begin(), slowest.end(), [](auto &a, auto &b) { return a.second > b.second; });
+        slowest.resize(std::min<std::size_t>(slowest.size(), 5));
+        game.slowest = slowest;
+        data.lastGame = game;
+    }
+
+    if (!run(QStringLiteral("SELECT tile, chosen, COUNT(*) FROM answers WHERE kana_set = ? AND is_right = 0"
+                            " GROUP BY tile, chosen"),
+             {set}))
+        return failed();
+    std::vector<Mistake> mistakes;
+    while (query.next()) {
+        mistakes.push_back(
+            {query.value(0).toInt(), tileOfReading(request.hira, query.value(1).toString()), query.value(2).toInt()});
+    }
+    data.confusions = rankConfusions(mistakes);
+    m_problem.clear();
+    return data;
+}
+
+std::optional<std::vector<std::optional<int>>> JournalStore::speeds(bool hira)
+{
+    if (!ready())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // One short walk down the index per tile beats ranking every answer.
+    query.prepare(QStringLiteral("SELECT answer_ms FROM answers WHERE kana_set = ? AND tile = ?"
+                                 " ORDER BY at_ms DESC LIMIT %1")
+                      .arg(SpeedWindow));
+    const int count = int(catalogue(hira).size()) - 1;
+    std::vector<std::optional<int>> result(std::size_t(count + 1));
+    for (int tile = 1; tile <= count; ++tile) {
+        query.bindValue(0, setName(hira));
+        query.bindValue(1, tile);
+        if (!query.exec()) {
+            fail(QStringLiteral("cannot read"), query.lastError());
+            return std::nullopt;
+        }
+        std::vector<int> times;
+        while (query.next())
+            times.push_back(query.value(0).toInt());
+        result[std::size_t(tile)] = median(times);
+    }
+    m_problem.clear();
+    return result;
+}
+
+bool JournalStore::exportCsv(const QString &target, QString *error)
+{
+    const auto failed = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!ready())
+        return failed(m_problem);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT at_ms, kana_set, tile, chosen, is_right, answer_ms, game_id FROM answers"
+                                   " ORDER BY at_ms, id"))) {
+        fail(QStringLiteral("cannot read"), query.lastError());
+        return failed(m_problem);
+    }
+    file.write(csvLine({QStringLiteral("answered_utc"), QStringLiteral("set"), QStringLiteral("tile"),
+                        QStringLiteral("kana"), QStringLiteral("reading"), QStringLiteral("chosen"),
+                        QStringLiteral("right"), QStringLiteral("answer_ms"), QStringLiteral("game")})
+                   .toUtf8());
+    while (query.next()) {
+        const bool hira = query.value(1).toString() == QLatin1String("hira");
+        const int tile = query.value(2).toInt();
+        const auto tiles = catalogue(hira);
+        const bool known = tile > 0 && std::size_t(tile) < tiles.size();
+        const QString stamp = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), QTimeZone::utc())
+                                  .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+        file.write(
+            csvLine({stamp, query.value(1).toString(), QString::number(tile),
+                     known ? QString::fromUtf8(tiles[std::size_t(tile)].shows) : QString(),
+                     known ? QString::fromLatin1(tiles[std::size_t(tile)].reading) : QString(),
+                     query.value(3).toString(), query.value(4).toBool() ? QStringLiteral("1") : QStringLiteral("0"),
+                     query.value(5).toString(), query.value(6).toString()})
+                .toUtf8());
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return true;
+}
+
+} // namespace learn

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "learn/progress_rules.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace learn {
+
+// The journal's file, beside the statistics files.
+inline constexpr char JournalFileName[] = "tirasol-journal.sqlite";
+// The layout of the tables; a later program that changes them migrates from
+// this number up.
+inline constexpr int JournalVersion = 1;
+
+struct JournalAnswer
+{
+    qint64 atMs = 0; // UTC
+    qint64 day = 0;  // the learner's local day then
+    bool hira = false;
+    int tile = 0;
+    QString chosen;
+    bool right = false;
+    int answerMs = 0; // from the readings shown to the answer
+};
+
+// The last game of a set, as the journal holds it.
+struct LastGame
+{
+    qint64 startedMs = 0;
+    std::optional<qint64> endedMs; // none for a game left unfinished
+    qint64 lastAnswerMs = 0;
+    int tiles = 0;
+    int rightFirstTry = 0;
+    int wrong = 0;
+    std::optional<int> medianMs;
+    // Up to five tiles, slowest first, each with its longest answer time.
+    std::vector<std::pair<int, int>> slowest;
+};
+
+struct ProgressData
+{
+    bool hira = false;
+    ProgressRange range = ProgressRange::Week;
+    std::vector<DayPoint> days;
+    std::optional<LastGame> lastGame;
+    std::vector<Confusion> confusions;
+};
+
+struct ProgressRequest
+{
+    bool hira = false;
+    ProgressRange range = ProgressRange::Week;
+    qint64 today = 0;
+    // The record now, indexed by tile, element 0 unused.
+    std::vector<qint16> right;
+    std::vector<qint16> wrong;
+};
+
+// The journal's one connection, used from one thread. Every call fails
+// softly: it reports why and leaves the caller's game alone. A journal that
+// is not a database is set aside under another name and a new one begun; one
+// that vanishes while in use is begun anew.
+class JournalStore
+{
+public:
+    explicit JournalStore(QString path, int busyTimeoutMs = 2000);
+    ~JournalStore();
+    JournalStore(const JournalStore &) = delete;
+    JournalStore &operator=(const JournalStore &) = delete;
+
+    QString path() const { return m_path; }
+    // Empty while the journal works; otherwise why it does not.
+    QString problem() const { return m_problem; }
+    bool open();
+    void close();
+
+    // The game's row id, or 0 when it could not be written.
+    qint64 beginGame(qint64 startedMs, bool hira, int selectionMode);
+    bool endGame(qint64 gameId, qint64 endedMs);
+    bool append(const JournalAnswer &answer, qint64 gameId);
+
+    std::optional<ProgressData> progress(const ProgressRequest &request);
+    // Each tile's median answer time over its last SpeedWindow answers,
+    // indexed by tile; nothing for a tile never answered.
+    std::optional<std::vector<std::optional<int>>> speeds(bool hira);
+    // Every answer, oldest first; false with problem() set when it failed.
+    bool exportCsv(const QString &target, QString *error);
+
+    // Where a journal that was not a database went, if one did.
+    QString setAside() const { return m_setAside; }
+
+private:
+    bool ready();
+    bool roomToWrite();
+    bool openFresh();
+    bool createOrCheck();
+    bool fail(const QString &what, const class QSqlError &error);
+    bool fail(const QString &problem);
+    bool isCorrupt(const class QSqlError &error) const;
+    bool moveAside();
+    bool stillOurFile() const;
+
+    QString m_path;
+    int m_busyTimeoutMs;
+    QString m_connection;
+    QString m_problem;
+    QString m_setAside;
+    bool m_open = false;
+    // Set when the connection must be closed and opened again before use.
+    bool m_broken = false;
+    quint64 m_inode = 0;
+};
+
+} // namespace learn

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "learn/progress_rules.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <map>
+
+namespace learn {
+
+namespace {
+
+const QDate Epoch(1970, 1, 1);
+
+} // namespace
+
+qint64 localDay(qint64 utcMs, const QTimeZone &zone)
+{
+    return dayNumber(QDateTime::fromMSecsSinceEpoch(utcMs, zone).date());
+}
+
+QDate dayDate(qint64 day)
+{
+    return Epoch.addDays(day);
+}
+
+qint64 dayNumber(QDate date)
+{
+    return Epoch.daysTo(date);
+}
+
+std::optional<int> median(std::vector<int> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const qint64 low = values[(n - 1) / 2];
+    const qint64 high = values[n / 2];
+    return int((low + high) / 2);
+}
+
+SpeedBand speedBand(std::optional<int> medianMs)
+{
+    if (!medianMs)
+        return SpeedBand::Unanswered;
+    if (*medianMs < FastBelowMs)
+        return SpeedBand::Fast;
+    if (*medianMs < SlowFromMs)
+        return SpeedBand::Steady;
+    return SpeedBand::Slow;
+}
+
+QString speedText(std::optional<int> medianMs)
+{
+    if (!medianMs)
+        return {};
+    return QStringLiteral("%1 s").arg(*medianMs / 1000.0, 0, 'f', 1);
+}
+
+std::vector<Confusion> rankConfusions(std::span<const Mistake> mistakes)
+{
+    std::map<std::pair<int, int>, Confusion> pairs;
+    for (const Mistake &m : mistakes) {
+        if (m.shown == m.taken || m.shown <= 0 || m.taken <= 0 || m.count <= 0)
+            continue;
+        const int first = std::min(m.shown, m.taken);
+        const int second = std::max(m.shown, m.taken);
+        Confusion &pair = pairs[{first, second}];
+        pair.first = first;
+        pair.second = second;
+        (m.shown == first ? pair.firstForSecond : pair.secondForFirst) += m.count;
+    }
+    std::vector<Confusion> ranked;
+    ranked.reserve(pairs.size());
+    for (const auto &entry : pairs)
+        ranked.push_back(entry.second);
+    // The map already holds them by index; a stable sort keeps that on a tie.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Confusion &a, const Confusion &b) { return a.total() > b.total(); });
+    return ranked;
+}
+
+std::vector<int> greenByDay(qint64 first, qint64 last, std::span<const qint16> right, std::span<const qint16> wrong,
+                            std::span<const TileDayCount> changes)
+{
+    if (last < first)
+        return {};
+    const std::size_t tiles = std::min(right.size(), wrong.size());
+    std::vector<int> r(right.begin(), right.begin() + qsizetype(tiles));
+    std::vector<int> w(wrong.begin(), wrong.begin() + qsizetype(tiles));
+    std::vector<TileDayCount> byDay(changes.begin(), changes.end());
+    std::sort(byDay.begin(), byDay.end(), [](const TileDayCount &a, const TileDayCount &b) { return a.day > b.day; });
+
+    const auto greenNow = [&] {
+        int green = 0;
+        for (std::size_t i = 1; i < tiles; ++i) {
+            // A record worked back past what the file held (answers the file
+            // never got) is read as no answers.
+            const auto clamp16 = [](int v) { return qint16(std::clamp(v, 0, 32767)); };
+            green += stats::recordBand(clamp16(r[i]), clamp16(w[i])) == stats::RecordBand::Green ? 1 : 0;
+        }
+        return green;
+    };
+
+    std::vector<int> result(std::size_t(last - first + 1));
+    auto change = byDay.begin();
+    // Answers after the last day are undone before it is counted.
+    for (qint64 day = std::max(last, byDay.empty() ? last : byDay.front().day); day >= first; --day) {
+        if (day <= last)
+            result[std::size_t(day - first)] = greenNow();
+        for (; change != byDay.end() && change->day == day; ++change) {
+            if (change->tile > 0 && std::size_t(change->tile) < tiles) {
+                r[std::size_t(change->tile)] -= change->right;
+                w[std::size_t(change->tile)] -= change->wrong;
+            }
+        }
+    }
+    return result;
+}
+
+qint64 firstDayOf(ProgressRange range, qint64 today, std::optional<qint64> firstInJournal)
+{
+    switch (range) {
+    case ProgressRange::Week:
+        return today - 6;
+    case ProgressRange::Month:
+        return today - 29;
+    case ProgressRange::AllTime:
+        break;
+    }
+    return std::min(today, firstInJournal.value_or(today));
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString &field : fields)
+        out << csvField(field);
+    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+} // namespace learn

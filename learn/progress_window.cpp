@@ -1,0 +1,433 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "learn/progress_window.h"
+
+#include "kana/kana_sets.h"
+#include "learn/answer_journal.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QValueAxis>
+#include <QWindow>
+#include <cmath>
+
+namespace learn {
+
+namespace {
+
+constexpr int MaxConfusions = 6;
+constexpr int SlowestHeight = 56;
+constexpr int ConfusionHeight = 36;
+
+const char *const PlotTitles[] = {"Answers per day", "Share answered right (%)", "Median answer time (s)",
+                                  "Kana in the green band"};
+
+std::span<const kana::KanaTile> catalogue(bool hira)
+{
+    if (hira)
+        return kana::HiraTiles;
+    return kana::KataTiles;
+}
+
+QString readingOf(bool hira, int tile)
+{
+    const auto tiles = catalogue(hira);
+    return tile > 0 && std::size_t(tile) < tiles.size() ? QString::fromLatin1(tiles[std::size_t(tile)].reading)
+                                                        : QString();
+}
+
+// A tile's picture cut down to a line of the window's height.
+QLabel *pictureLabel(bool hira, int tile, qreal ratio, int height)
+{
+    auto *label = new QLabel;
+    QPixmap picture = kana::tilePicture(hira, tile, 2.0).scaledToHeight(int(height * ratio), Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    label->setPixmap(picture);
+    label->setToolTip(readingOf(hira, tile));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+void clearLayout(QGridLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+// A day's point sits at its local noon, so the axis labels it by its date.
+qreal dayX(qint64 day)
+{
+    return qreal(QDateTime(dayDate(day), QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+QString secondsText(int ms)
+{
+    return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1);
+}
+
+QString durationText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString timesText(int n)
+{
+    return n == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(n);
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &counters, std::function<bool()> playingHira,
+                               QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_journal(journal)
+    , m_counters(counters)
+    , m_playingHira(std::move(playingHira))
+    , m_title(new QLabel)
+    , m_problem(new QLabel)
+    , m_ranges(new QButtonGroup(this))
+    , m_lastGame(new QLabel)
+    , m_slowest(new QGridLayout)
+    , m_confusions(new QGridLayout)
+{
+    setWindowTitle(QStringLiteral("Progress"));
+    // It stands beside the game and leaves the keys with it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_askSaveName = [](QWidget *parent, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, QString(), QDir::current().filePath(suggested), filter);
+    };
+
+    auto *top = new QHBoxLayout;
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    m_title->setFont(titleFont);
+    top->addWidget(m_title);
+    top->addStretch();
+    const std::pair<ProgressRange, const char *> ranges[] = {
+        {ProgressRange::Week, "7 days"}, {ProgressRange::Month, "30 days"}, {ProgressRange::AllTime, "All time"}};
+    for (const auto &[range, text] : ranges) {
+        auto *button = new QRadioButton(QString::fromLatin1(text));
+        button->setFocusPolicy(Qt::NoFocus);
+        m_ranges->addButton(button, int(range));
+        top->addWidget(button);
+    }
+    m_ranges->button(int(m_range))->setChecked(true);
+    connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(ProgressRange(id)); });
+    top->addSpacing(12);
+    m_saveButton = new QPushButton(QStringLiteral("Save picture..."));
+    m_exportButton = new QPushButton(QStringLiteral("Export journal as CSV..."));
+    for (QAbstractButton *button : {m_saveButton, m_exportButton}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        top->addWidget(button);
+    }
+    connect(m_saveButton, &QAbstractButton::clicked, this, &ProgressWindow::savePictureClicked);
+    connect(m_exportButton, &QAbstractButton::clicked, this, &ProgressWindow::exportClicked);
+
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_problem->hide();
+
+    auto *plots = new QGridLayout;
+    for (int plot = 0; plot < PlotCount; ++plot) {
+        auto *chart = new QChart;
+        chart->setTitle(QString::fromLatin1(PlotTitles[plot]));
+        chart->legend()->hide();
+        chart->setMargins(QMargins(2, 2, 2, 2));
+        m_series[plot] = new QLineSeries;
+        m_series[plot]->setPointsVisible(true);
+        chart->addSeries(m_series[plot]);
+        m_xAxes[plot] = new QDateTimeAxis;
+        m_xAxes[plot]->setFormat(QStringLiteral("d MMM"));
+        m_xAxes[plot]->setTickCount(5);
+        m_yAxes[plot] = new QValueAxis;
+        m_yAxes[plot]->setLabelFormat(plot == MedianTime ? QStringLiteral("%.1f") : QStringLiteral("%d"));
+        chart->addAxis(m_xAxes[plot], Qt::AlignBottom);
+        chart->addAxis(m_yAxes[plot], Qt::AlignLeft);
+        m_series[plot]->attachAxis(m_xAxes[plot]);
+        m_series[plot]->attachAxis(m_yAxes[plot]);
+        m_views[plot] = new QChartView(chart);
+        m_views[plot]->setRenderHint(QPainter::Antialiasing);
+        m_views[plot]->setMinimumSize(300, 190);
+        m_views[plot]->setFocusPolicy(Qt::NoFocus);
+        plots->addWidget(m_views[plot], plot / 2, plot % 2);
+    }
+
+    auto *lastBox = new QGroupBox(QStringLiteral("Last game"));
+    auto *lastLayout = new QVBoxLayout(lastBox);
+    m_lastGame->setWordWrap(true);
+    lastLayout->addWidget(m_lastGame);
+    lastLayout->addLayout(m_slowest);
+    lastLayout->addStretch();
+
+    auto *confusionBox = new QGroupBox(QStringLiteral("Look-alikes you confuse"));
+    auto *confusionLayout = new QVBoxLayout(confusionBox);
+    confusionLayout->addLayout(m_confusions);
+    confusionLayout->addStretch();
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lastBox, 1);
+    bottom->addWidget(confusionBox, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_problem);
+    layout->addLayout(plots, 3);
+    layout->addLayout(bottom, 2);
+
+    connect(m_journal, &AnswerJournal::progressReady, this, &ProgressWindow::display);
+    connect(m_journal, &AnswerJournal::progressFailed, this, &ProgressWindow::showProblem);
+    connect(m_journal, &AnswerJournal::problemChanged, this, &ProgressWindow::showProblem);
+    connect(m_journal, &AnswerJournal::exported, this, [this](const QString &target, const QString &error) {
+        if (!error.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("Progress"),
+                                 QStringLiteral("The journal could not be exported as %1: %2")
+                                     .arg(QDir::toNativeSeparators(target), error));
+    });
+    resize(820, 680);
+}
+
+void ProgressWindow::setSaveNameAsker(SaveNameAsker asker)
+{
+    m_askSaveName = std::move(asker);
+}
+
+void ProgressWindow::setRange(ProgressRange range)
+{
+    m_range = range;
+    m_ranges->button(int(range))->setChecked(true);
+    refresh();
+}
+
+QAbstractButton *ProgressWindow::rangeButton(ProgressRange range) const
+{
+    return m_ranges->button(int(range));
+}
+
+void ProgressWindow::refresh()
+{
+    const bool hira = m_playingHira();
+    m_title->setText(hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana"));
+    ProgressRequest request;
+    request.hira = hira;
+    request.range = m_range;
+    request.today = localDay(m_journal->now());
+    const auto right = hira ? m_counters.hiraRight : m_counters.kataRight;
+    const auto wrong = hira ? m_counters.hiraWrong : m_counters.kataWrong;
+    request.right.assign(right.begin(), right.end());
+    request.wrong.assign(wrong.begin(), wrong.end());
+    m_journal->requestProgress(request);
+}
+
+QString ProgressWindow::problemText() const
+{
+    return m_problem->isVisible() || !m_problem->text().isEmpty() ? m_problem->text() : QString();
+}
+
+QString ProgressWindow::lastGameText() const
+{
+    return m_lastGame->text();
+}
+
+QStringList ProgressWindow::slowestTexts() const
+{
+    return m_slowestTexts;
+}
+
+QStringList ProgressWindow::confusionTexts() const
+{
+    return m_confusionTexts;
+}
+
+void ProgressWindow::showProblem(const QString &problem)
+{
+    m_problem->setText(problem.isEmpty()
+                           ? QString()
+                           : QStringLiteral("The answer journal is unavailable: %1. The game and its statistics "
+                                            "files are not affected.")
+                                 .arg(problem));
+    m_problem->setVisible(!problem.isEmpty());
+}
+
+QString ProgressWindow::lastGameSummary(const LastGame &game)
+{
+    const qint64 end = game.endedMs.value_or(game.lastAnswerMs);
+    QString text = QStringLiteral("Started %1%2.\n")
+                       .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startedMs), QLocale::ShortFormat),
+                            game.endedMs ? QString() : QStringLiteral(", not finished"));
+    text += QStringLiteral("%1 tiles, %2 right at the first try, %3 wrong answers.\n")
+                .arg(game.tiles)
+                .arg(game.rightFirstTry)
+                .arg(game.wrong);
+    text += QStringLiteral("Took %1; median answer time %2.")
+                .arg(durationText(std::max<qint64>(0, end - game.startedMs)),
+                     game.medianMs ? secondsText(*game.medianMs) : QStringLiteral("-"));
+    return text;
+}
+
+QString ProgressWindow::confusionText(const Confusion &pair, bool hira)
+{
+    // The readings name the pictures for those who cannot see them.
+    const QString a = readingOf(hira, pair.first);
+    const QString b = readingOf(hira, pair.second);
+    QStringList parts;
+    if (pair.firstForSecond > 0)
+        parts << QStringLiteral("%1 taken for %2 %3").arg(a, b, timesText(pair.firstForSecond));
+    if (pair.secondForFirst > 0)
+        parts << QStringLiteral("%1 taken for %2 %3").arg(b, a, timesText(pair.secondForFirst));
+    return parts.join(QStringLiteral(", "));
+}
+
+void ProgressWindow::display(const ProgressData &data)
+{
+    m_data = data;
+    const bool hira = data.hira;
+    const qreal ratio = devicePixelRatioF();
+    m_title->setText(hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana"));
+
+    QList<QPointF> points[PlotCount];
+    double top[PlotCount] = {};
+    for (const DayPoint &day : data.days) {
+        const qreal x = dayX(day.day);
+        points[Answers] << QPointF(x, day.answers);
+        points[Green] << QPointF(x, day.green);
+        // A day without answers has no share and no time; the line skips it.
+        if (const auto share = day.shareRight())
+            points[ShareRight] << QPointF(x, 100.0 * *share);
+        if (day.medianMs)
+            points[MedianTime] << QPointF(x, *day.medianMs / 1000.0);
+    }
+    for (int plot = 0; plot < PlotCount; ++plot) {
+        m_series[plot]->replace(points[plot]);
+        for (const QPointF &p : std::as_const(points[plot]))
+            top[plot] = std::max(top[plot], p.y());
+        if (!data.days.empty()) {
+            // Half a day either side keeps the first and last points off the frame.
+            const qreal halfDay = 12 * 3600 * 1000.0;
+            m_xAxes[plot]->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.front().day) - halfDay)),
+                                    QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.back().day) + halfDay)));
+            // Four dates fit under a plot of the window's width.
+            m_xAxes[plot]->setTickCount(int(std::min<std::size_t>(data.days.size(), 3)) + 1);
+        }
+    }
+    m_yAxes[Answers]->setRange(0, std::max(10.0, std::ceil(top[Answers] * 1.1)));
+    m_yAxes[ShareRight]->setRange(0, 100);
+    // Whole seconds and steps of 25 kana read at a glance.
+    const int seconds = int(std::max(5.0, std::ceil(top[MedianTime] * 1.1)));
+    m_yAxes[MedianTime]->setRange(0, seconds);
+    m_yAxes[MedianTime]->setTickCount(seconds <= 10 ? seconds + 1 : 6);
+    const int setSize = hira ? kana::HiraCount : kana::KataCount;
+    const int greenTop = 25 * ((setSize + 24) / 25);
+    m_yAxes[Green]->setRange(0, greenTop);
+    m_yAxes[Green]->setTickCount(greenTop / 25 + 1);
+    m_yAxes[Answers]->applyNiceNumbers();
+
+    clearLayout(m_slowest);
+    m_slowestTexts.clear();
+    if (data.lastGame) {
+        m_lastGame->setText(lastGameSummary(*data.lastGame));
+        if (!data.lastGame->slowest.empty())
+            m_slowest->addWidget(new QLabel(QStringLiteral("Slowest:")), 0, 0, 2, 1);
+        int column = 1;
+        for (const auto &[tile, ms] : data.lastGame->slowest) {
+            m_slowest->addWidget(pictureLabel(hira, tile, ratio, SlowestHeight), 0, column);
+            auto *time = new QLabel(secondsText(ms));
+            time->setAlignment(Qt::AlignCenter);
+            m_slowest->addWidget(time, 1, column++);
+            m_slowestTexts << readingOf(hira, tile) + QLatin1Char(' ') + secondsText(ms);
+        }
+        m_slowest->setColumnStretch(column, 1);
+    } else {
+        m_lastGame->setText(QStringLiteral("No game of this set in the journal yet."));
+    }
+
+    clearLayout(m_confusions);
+    m_confusionTexts.clear();
+    int row = 0;
+    for (const Confusion &pair : data.confusions) {
+        if (row == MaxConfusions)
+            break;
+        m_confusions->addWidget(pictureLabel(hira, pair.first, ratio, ConfusionHeight), row, 0);
+        m_confusions->addWidget(pictureLabel(hira, pair.second, ratio, ConfusionHeight), row, 1);
+        auto *text = new QLabel(confusionText(pair, hira));
+        text->setWordWrap(true);
+        m_confusions->addWidget(text, row, 2);
+        m_confusionTexts << text->text();
+        ++row;
+    }
+    if (row == 0) {
+        m_confusions->addWidget(new QLabel(QStringLiteral("None yet: pairs show here once you have mixed them up.")), 0,
+                                0);
+    }
+    m_confusions->setColumnStretch(2, 1);
+    // Labels made now belong to a window already on screen: they are shown
+    // at once, so a picture taken next has them.
+    for (QGridLayout *grid : {m_slowest, m_confusions}) {
+        for (int i = 0; i < grid->count(); ++i) {
+            if (QWidget *widget = grid->itemAt(i)->widget())
+                widget->show();
+        }
+    }
+    if (m_journal->problem().isEmpty())
+        showProblem({});
+    Q_EMIT shown();
+}
+
+bool ProgressWindow::savePicture(const QString &path)
+{
+    layout()->activate();
+    return grab().save(path, "PNG");
+}
+
+void ProgressWindow::savePictureClicked()
+{
+    const QString suggested = m_playingHira() ? QStringLiteral("tirasol-hiragana-progress.png")
+                                              : QStringLiteral("tirasol-katakana-progress.png");
+    QString path = m_askSaveName(this, suggested, QStringLiteral("PNG pictures (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    if (!savePicture(path)) {
+        QMessageBox::warning(
+            this, QStringLiteral("Progress"),
+            QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void ProgressWindow::exportClicked()
+{
+    QString path = m_askSaveName(this, QStringLiteral("tirasol-journal.csv"), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    m_journal->exportCsv(path);
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace learn

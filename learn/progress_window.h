@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "learn/journal_store.h"
+#include "learn/kana_chart.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QLineSeries;
+class QChartView;
+class QDateTimeAxis;
+class QValueAxis;
+
+namespace learn {
+
+class AnswerJournal;
+
+// Learn > Progress: what the journal says of the set in play. Four plots over
+// days (answers, share right, median answer time, kana in the green band),
+// the last game, and the look-alikes the learner confuses. It asks the
+// journal's thread for aggregates and draws what comes back, so a journal of
+// years or one that is locked never holds up the game.
+class ProgressWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Plot { Answers, ShareRight, MedianTime, Green, PlotCount };
+    using SaveNameAsker = std::function<QString(QWidget *parent, const QString &suggestedName, const QString &filter)>;
+
+    ProgressWindow(AnswerJournal *journal, const ChartCounters &counters, std::function<bool()> playingHira,
+                   QWidget *parent = nullptr);
+
+    void setSaveNameAsker(SaveNameAsker asker);
+    void setRange(ProgressRange range);
+    ProgressRange range() const { return m_range; }
+    // Asks the journal again for the set in play.
+    void refresh();
+    bool savePicture(const QString &path);
+
+    // What is on show, for tests.
+    const std::optional<ProgressData> &data() const { return m_data; }
+    QLineSeries *series(Plot plot) const { return m_series[plot]; }
+    QString problemText() const;
+    QString lastGameText() const;
+    QStringList slowestTexts() const;
+    QStringList confusionTexts() const;
+    QAbstractButton *rangeButton(ProgressRange range) const;
+    QAbstractButton *savePictureButton() const { return m_saveButton; }
+    QAbstractButton *exportButton() const { return m_exportButton; }
+
+    static QString confusionText(const Confusion &pair, bool hira);
+    static QString lastGameSummary(const LastGame &game);
+
+Q_SIGNALS:
+    // A new answer from the journal is on show.
+    void shown();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void display(const ProgressData &data);
+    void showProblem(const QString &problem);
+    void savePictureClicked();
+    void exportClicked();
+
+    AnswerJournal *m_journal;
+    ChartCounters m_counters;
+    std::function<bool()> m_playingHira;
+    SaveNameAsker m_askSaveName;
+    ProgressRange m_range = ProgressRange::Week;
+    std::optional<ProgressData> m_data;
+
+    QLabel *m_title;
+    QLabel *m_problem;
+    QButtonGroup *m_ranges;
+    QAbstractButton *m_saveButton;
+    QAbstractButton *m_exportButton;
+    QChartView *m_views[PlotCount]{};
+    QLineSeries *m_series[PlotCount]{};
+    QDateTimeAxis *m_xAxes[PlotCount]{};
+    QValueAxis *m_yAxes[PlotCount]{};
+    QLabel *m_lastGame;
+    QGridLayout *m_slowest;
+    QGridLayout *m_confusions;
+    QStringList m_slowestTexts;
+    QStringList m_confusionTexts;
+};
+
+} // namespace learn
