@@ -121,6 +121,11 @@ void LearningAids::openChart()
     showBesideGame(m_chart, m_game, m_chart->readableSize());
 }
 
+ProgressWindow *LearningAids::progress() const
+{
+    return m_progress.data();
+}
+
 void LearningAids::openProgress()
 {
     if (m_progress && m_progress->isVisible()) {

@@ -43,7 +43,7 @@ public:
     QAction *progressAction() const { return m_progressAction; }
     AnswerJournal *journal() const { return m_journal.get(); }
     // The open Progress window; null before it is opened and once it has closed.
-    ProgressWindow *progress() const { return m_progress.data(); }
+    ProgressWindow *progress() const;
     // The open chart; null before it is opened and once it has closed.
     KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
