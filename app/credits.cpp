@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 void Form1::Credits_Click()
@@ -22,7 +23,7 @@ void Form1::Credits_Click()
         QString(),
         QString(),
         QStringLiteral(" (C) 2006-2026 the Tirasol developers"),
-        QStringLiteral(" All rights reserved."),
+        QStringLiteral(" Licence : GNU GPL, version 3 or later"),
     };
     for (const QString &line : lines)
         Print(line);

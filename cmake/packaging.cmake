@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation into the desktop's places (menu entry, icon theme, software
 # catalogue) and the Debian package built from it with `cpack -G DEB`.
 # Included from the top-level CMakeLists.txt after the executable's own

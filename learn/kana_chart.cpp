@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/kana_chart.h"
 
 #include "kana/kana_sets.h"

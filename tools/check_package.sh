@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_package.sh SOURCE_DIR BUILD_DIR
 #
 # Builds the Debian package from a plain Release build (no sanitizers: this is

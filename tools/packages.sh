@@ -1,5 +1,6 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the lists are read by the scripts that source this
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages Tirasol needs, and how ./play and ./check get them.
 # Sourced, not run.
 
@@ -11,10 +12,10 @@ TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-
 
 # Running every check: clang-format for the layout of the code, an X server
 # and Xlib for the window test, a sound server and its recorder for hearing the
-# readings, clang and its runtime for the fuzzer, and what builds and validates
-# the Debian package.
+# readings, clang and its runtime for the fuzzer, reuse for the licence of every
+# file, and what builds, validates and lints the Debian package.
 TIRASOL_CHECK_PACKAGES=(clang-format xvfb libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-    dpkg-dev file desktop-file-utils appstream)
+    reuse dpkg-dev file desktop-file-utils appstream lintian)
 
 # Only for redrawing the kana pictures and speaking the readings anew
 # (-DTIRASOL_BUILD_TOOLS=ON); neither ./play nor ./check needs them, and the
