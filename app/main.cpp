@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
 
@@ -9,6 +10,14 @@
 
 int main(int argc, char *argv[])
 {
+    {
+        // Read before the window system is reached, so that --help and
+        // --version work where there is no display.
+        const QCoreApplication commandLine(argc, argv);
+        const CommandLineVerdict verdict = readCommandLine(QCoreApplication::arguments());
+        if (!verdict.play)
+            return verdict.exitCode;
+    }
     QApplication app(argc, argv);
     // The file of the one setting is named after these; the statistics files stay
     // in the current folder.
