@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/quit_key.h"
 #include "app/quit_signals.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QObject::connect(&quitSignals, &QuitSignals::stopRequested, &app, [] { QCoreApplication::exit(0); });
 
     Form1 window;
+    addQuitKey(window);
 
 #if QT_CONFIG(sessionmanager)
     // A desktop session that is ending asks for the program's data first and
