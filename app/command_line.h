@@ -5,7 +5,8 @@
 
 // What the command line asks for: the game, or an end at once with this exit
 // status once the asked-for text (help, version, or what was wrong) is printed.
-struct CommandLineVerdict {
+struct CommandLineVerdict
+{
     bool play = true;
     int exitCode = 0;
 };

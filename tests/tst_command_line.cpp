@@ -13,7 +13,8 @@ namespace {
 // What the X platform prints when there is no display to open a window on.
 const QByteArray NoDisplay = "could not connect to display";
 
-struct Run {
+struct Run
+{
     bool finished = false;
     bool crashed = false;
     int exitCode = -1;
@@ -74,14 +75,12 @@ private Q_SLOTS:
         QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QByteArray();
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("-v, --version") << QByteArray();
         QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray("-h, --help") << QByteArray();
-        QTest::newRow("unknown long option")
-            << QStringList{"--fullscreen"} << 2 << QByteArray()
-            << QByteArray("tirasol: Unknown option 'fullscreen'.\n" + tryHelp);
+        QTest::newRow("unknown long option") << QStringList{"--fullscreen"} << 2 << QByteArray()
+                                             << QByteArray("tirasol: Unknown option 'fullscreen'.\n" + tryHelp);
         QTest::newRow("unknown letter") << QStringList{"-x"} << 2 << QByteArray()
                                         << QByteArray("tirasol: Unknown option 'x'.\n" + tryHelp);
-        QTest::newRow("unknown after --help")
-            << QStringList{"--help", "--nope"} << 2 << QByteArray()
-            << QByteArray("tirasol: Unknown option 'nope'.\n" + tryHelp);
+        QTest::newRow("unknown after --help") << QStringList{"--help", "--nope"} << 2 << QByteArray()
+                                              << QByteArray("tirasol: Unknown option 'nope'.\n" + tryHelp);
         QTest::newRow("value given to --version")
             << QStringList{"--version=2"} << 2 << QByteArray()
             << QByteArray("tirasol: Unexpected value after '--version'.\n" + tryHelp);
