@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));
     QCoreApplication::setApplicationName(QStringLiteral("tirasol"));
     // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tirasol.Tirasol"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TIRASOL_APP_ID));
 
     // A request to stop leaves the event loop like a closed window does, so
     // the record is saved below instead of being lost with the process. A
