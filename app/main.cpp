@@ -5,6 +5,7 @@
 #include "app/quit_signals.h"
 
 #include <QApplication>
+#include <cstdio>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
 
     Form1 window;
     addQuitKey(window);
+    quitSignals.watchWindow(&window);
 
 #if QT_CONFIG(sessionmanager)
     // A desktop session that is ending asks for the program's data first and
@@ -51,6 +53,16 @@ int main(int argc, char *argv[])
     window.show();
     const int status = app.exec();
     // The window has gone, however the loop ended: the record is written.
+    // Asked to end by a signal, there may be nobody to answer a box, so a
+    // failure is told on the error stream and in the exit status instead.
+    if (quitSignals.signalled()) {
+        const QString failure = stats::saveFailureText(window.saveAtEnd());
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return 1;
+        }
+        return status;
+    }
     window.Form_Terminate();
     return status;
 }

@@ -2,14 +2,13 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
+#include "app/quit_signals.h"
 #include "learn/learning_aids.h"
 
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QThread>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,9 +20,6 @@ QFont boldFont(const QString &family, double points)
     font.setPointSizeF(points);
     return font;
 }
-
-// The least time a presented animation frame stays on screen.
-constexpr int FrameMs = 2;
 
 } // namespace
 
@@ -220,19 +216,17 @@ void Form1::RandomBackColor()
 
 void Form1::sleep(int ms)
 {
+    // Once the program is asked to end, a running animation plays its
+    // remaining steps unseen and at once, so the end is not kept waiting.
+    if (QuitSignals::quitPending())
+        return;
     if (m_options.sleep) {
         m_options.sleep(ms);
         return;
     }
-    // The animations never return to the event loop until they end, so each
-    // step's change is painted here, and a painted frame is held long enough
-    // to be seen. A step that changes no pixel costs no time.
-    if (m_surface->present())
-        ms = std::max(ms, FrameMs);
-    if (ms > 0)
-        QThread::msleep(quint64(ms));
-    else
-        QThread::yieldCurrentThread();
+    // The animations never return to the event loop until they end, so what
+    // they change is painted here, paced by the clock.
+    m_surface->animationStep(ms);
 }
 
 void Form1::clearPrintedText()

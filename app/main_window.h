@@ -34,6 +34,8 @@ struct Form1Options
     std::function<void(int ms)> sleep;
     // The warning box shown when the statistics cannot be saved.
     std::function<void(const QString &title, const QString &text)> warn;
+    // The box at start-up telling of a record read with changes.
+    std::function<void(const QString &title, const QString &text)> tell;
     // Disk errors made up for the statistics files.
     stats::WriteFault writeFault;
 };
@@ -81,11 +83,15 @@ public:
 
     // The record on disk (stats/stats_store.cpp).
     void LoadStats();
-    // Adds this run's answers not yet on disk to both statistics files and
-    // says how that went; shows nothing.
+    // Adds this run's answers not yet on disk to their statistics files and
+    // says how that went; shows nothing. A set with no such answers is not
+    // written.
     stats::SaveResult saveRecord();
-    // The save at the end: the saving caption, the save, and the warning if
-    // it failed. Returns false when a file could not be saved.
+    // The save at the end without a word to the user: the saving caption,
+    // then the save.
+    stats::SaveResult saveAtEnd();
+    // The save at the end: saveAtEnd, and the warning if it failed. Returns
+    // false when a file could not be saved.
     bool Form_Terminate();
     // The save an ending desktop session asks for. The caption stays, since
     // the session may be cancelled and the game go on; a failure is told only
@@ -158,6 +164,8 @@ private:
     void showPickedStats(qint16 index);
     void chooseStatsDisplay(stats::StatsDisplay display, QAction *item);
     stats::FileSave saveSet(bool hira);
+    QString loadSet(bool hira, stats::FileReport &report);
+    void tellChanges(const QString &text);
     // Each answer is saved once its handler is over, from the event loop.
     void queueSave();
     void saveAnswers();

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QSocketNotifier;
+class QWidget;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered on the event
 // loop, so that a request to stop ends the program through its normal path
 // (and its save) instead of killing it on the spot. The signal handler only
-// writes the signal's number to a socket; everything else happens when the
-// event loop reads it. One instance at a time; the previous handlers come
-// back when it is destroyed.
+// raises a flag and writes the signal's number to a socket; everything else
+// happens when the event loop reads it. The flag is seen at once by whatever
+// holds the event loop (the animations look at it each step), so nothing runs
+// long between the request and the end. One instance at a time; the previous
+// handlers come back when it is destroyed.
 class QuitSignals : public QObject
 {
     Q_OBJECT
@@ -26,12 +30,28 @@ public:
     // signals then keep their previous behaviour.
     bool isActive() const { return m_notifier != nullptr; }
 
+    // Whether the program has been asked to end, by a signal or by closing
+    // the watched window. Safe to ask from anywhere, at any moment.
+    static bool quitPending();
+    // Whether a stop signal has come since this instance began.
+    bool signalled() const;
+
+    // Once the program is asked to end, input still queued for this window is
+    // dropped rather than played out, and a close of the window counts as a
+    // request to end.
+    void watchWindow(QWidget *window);
+
 Q_SIGNALS:
     void stopRequested(int signalNumber);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void readSignals();
+    bool isWatched(QObject *object) const;
 
     int m_fds[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
+    QPointer<QWidget> m_window;
 };

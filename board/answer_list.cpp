@@ -2,18 +2,21 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
+#include "board/answer_draw.h"
+#include "board/board_layout.h"
 #include "controls/number_text.h"
 
-#include <cmath>
-
-// The frame around a tile, and the answer list flush against its right edge
-// with its top level with the frame's; a hidden list is placed all the same.
+// The frame around a tile, and the answer list beside it, wholly on the board
+// so that no reading can be answered unseen; a hidden list is placed all the same.
 void Form1::layOutFrame(const ImageControl *tile)
 {
     constexpr float Frame = form::FrameTwips;
-    const float top = tile->top() - Frame;
-    Shadow->setGeometry(tile->left() - Frame, top, tile->width() + 2 * Frame, tile->height() + 2 * Frame);
-    ChoicesList->moveTwips(tile->left() + tile->width() + Frame, top);
+    Shadow->setGeometry(tile->left() - Frame, tile->top() - Frame, tile->width() + 2 * Frame,
+                        tile->height() + 2 * Frame);
+    const QPointF list =
+        board::choicesListPlace(QRectF(tile->left(), tile->top(), tile->width(), tile->height()), Frame,
+                                QSizeF(form::ChoicesWidthTwips, form::ChoicesHeightTwips), m_surface->sizeTwips());
+    ChoicesList->moveTwips(float(list.x()), float(list.y()));
 }
 
 void Form1::Hira_DblClick(qint16 index)
@@ -38,15 +41,13 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
     tile->bringToFront();
 
     // Two other readings of the same set, drawn from the whole set.
-    const int last = int(tiles.size()) - 1;
+    QStringList readings;
+    readings.reserve(qsizetype(tiles.size()));
+    for (const ImageControl *each : tiles)
+        readings << each->tag();
     const QString reading = tile->tag();
-    QString other1;
-    QString other2;
-    do {
-        other1 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
-        other2 = tiles[std::size_t(std::floor(last * m_random.next())) + 1]->tag();
-    } while (other1 == reading || other2 == reading || other2 == other1);
+    const board::OtherReadings others = board::drawOtherReadings(readings, reading, [this] { return m_random.next(); });
 
-    for (const QString &choice : {reading, other1, other2})
+    for (const QString &choice : {reading, others.first, others.second})
         ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
 }

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "board/board_layout.h"
+
 void Form1::DropTile(qint16 index)
 {
     // The outer size includes the frame, the title bar and the menu bar.
-    const double outerWidth = frameGeometry().width() * TwipsPerPixel;
-    const double outerHeight = frameGeometry().height() * TwipsPerPixel;
-    const double x = m_random.next() * outerWidth * (90.0 / 100.0);
-    const double y = m_random.next() * outerHeight * (80.0 / 100.0);
+    const QSizeF outer(frameGeometry().width() * TwipsPerPixel, frameGeometry().height() * TwipsPerPixel);
+    const double r1 = m_random.next();
+    const double r2 = m_random.next();
 
     ImageControl *tile = setInPlay().tiles[index];
     const float targetWidth = tile->width();
     const float targetHeight = tile->height();
+    // A kana cut at an edge can read as another, so the drawn centre moves the
+    // least that shows the whole tile.
+    const QPointF centre = board::dropCentre(r1, r2, outer, {targetWidth, targetHeight}, m_surface->sizeTwips());
+    const double x = centre.x();
+    const double y = centre.y();
     tile->setStretch(true);
     tile->setWidth(0);
     tile->setHeight(0);

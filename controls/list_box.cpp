@@ -132,9 +132,11 @@ void ListBox::resizeEvent(QResizeEvent *event)
 void ListBox::hideEvent(QHideEvent *event)
 {
     // A hidden list gives the keyboard back to the window; Qt would otherwise
-    // leave the focus on it when no other control can take it.
-    if (hasFocus())
-        clearFocus();
+    // leave the focus on it when no other control can take it. hasFocus() is
+    // false while the window is not the active one, yet the window still keeps
+    // the list as its focus and hands it every key once it is active again.
+    if (QWidget *focus = window()->focusWidget(); focus && (focus == this || isAncestorOf(focus)))
+        focus->clearFocus();
     QListWidget::hideEvent(event);
 }
 

@@ -4,9 +4,17 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 
 namespace {
+
+// A frame at most this often, about as often as a screen shows one.
+constexpr qint64 FrameNs = 16'000'000;
+// The time given to a step that changes the picture: a tile opens a pixel
+// line or two per step, so an opening is seen and the tallest tile is open
+// in about an eighth of a second.
+constexpr qint64 SeenStepNs = 1'000'000;
 
 int buttonMask(Qt::MouseButtons buttons)
 {
@@ -69,6 +77,17 @@ QStringList Surface::printedLines() const
     return lines;
 }
 
+QRect Surface::printedRect() const
+{
+    QRect ink;
+    for (const PrintedLine &line : m_printed) {
+        const QFontMetrics metrics(line.font);
+        ink |= metrics.boundingRect(line.text).translated(0, line.top + metrics.ascent()) |
+               QRect(0, line.top, metrics.horizontalAdvance(line.text), metrics.height());
+    }
+    return ink;
+}
+
 PaintedControl *Surface::controlAt(const QPoint &pixel) const
 {
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
@@ -84,6 +103,30 @@ bool Surface::present()
         return false;
     repaint(m_pending);
     return true;
+}
+
+void Surface::animationStep(int ms)
+{
+    const bool changed = m_changes != m_changesSeen;
+    m_changesSeen = m_changes;
+    if (ms <= 0 && !changed)
+        return;
+    if (!m_clock.isValid())
+        m_clock.start();
+    const qint64 now = m_clock.nsecsElapsed();
+    // Each step is due a fixed time after the one before, so a slow frame is
+    // caught up on; an animation that starts afresh starts from now.
+    if (m_dueNs < now - FrameNs)
+        m_dueNs = now;
+    m_dueNs += ms > 0 ? ms * qint64(1'000'000) : SeenStepNs;
+    // A pause asked for is a position meant to be seen: always painted.
+    if (ms > 0 || now - m_lastFrameNs >= FrameNs) {
+        present();
+        m_lastFrameNs = now;
+    }
+    const qint64 wait = m_dueNs - m_clock.nsecsElapsed();
+    if (wait > 0)
+        QThread::usleep(quint64(wait / 1000));
 }
 
 void Surface::addControl(PaintedControl *control)
@@ -115,6 +158,7 @@ void Surface::invalidate(const QRect &pixels)
     if (visible.isEmpty())
         return;
     m_pending += visible;
+    ++m_changes;
     update(visible);
 }
 

@@ -3,6 +3,7 @@
 
 #include "controls/painted_control.h"
 
+#include <QElapsedTimer>
 #include <QRegion>
 #include <QWidget>
 #include <vector>
@@ -29,6 +30,11 @@ public:
     void setPrintColor(const QColor &color) { m_printColor = color; }
     void printLine(const QString &text);
     QStringList printedLines() const;
+    // Where the printed lines' ink lies, in logical pixels.
+    QRect printedRect() const;
+
+    // The client area's size, the extent of the board.
+    QSizeF sizeTwips() const { return QSizeF(width() * TwipsPerPixel, height() * TwipsPerPixel); }
 
     // The topmost visible control at a point in logical pixels, or null.
     PaintedControl *controlAt(const QPoint &pixel) const;
@@ -40,6 +46,11 @@ public:
     // return to the event loop until they end.
     bool present();
     quint64 framesPresented() const { return m_frames; }
+    // One step of an animation that holds the thread, and the pause it asks
+    // for in milliseconds. A step that changes nothing on screen and asks for
+    // no pause costs nothing; a frame is painted when the clock says one is
+    // due, not at every step, so the number of steps does not set the pace.
+    void animationStep(int ms);
 
     // For the controls.
     void addControl(PaintedControl *control);
@@ -80,6 +91,12 @@ private:
     int m_printTop = 0;
     QRegion m_pending;
     quint64 m_frames = 0;
+    // Areas made out of date so far, to tell the steps that change the picture.
+    quint64 m_changes = 0;
+    quint64 m_changesSeen = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastFrameNs = 0;
+    qint64 m_dueNs = 0;
 
     // Mouse capture: the control that got the press, or the bare surface.
     enum class Capture { None, Surface, Control };

@@ -3,6 +3,10 @@
 
 #include "controls/number_text.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 QString statusLine(int itemsLeft, int onScreen)
@@ -11,6 +15,35 @@ QString statusLine(int itemsLeft, int onScreen)
         return QStringLiteral(" All clear !  Game complete !");
     return QStringLiteral(" Items left : ") + NumberText(itemsLeft) + QStringLiteral("   [ On screen : ") +
            NumberText(onScreen) + QStringLiteral(" ]");
+}
+
+namespace {
+
+// Where the ink of the line ends: a glyph may reach past its advance.
+double lineEnd(const QString &line, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.horizontalAdvance(line), metrics.boundingRect(line).right());
+}
+
+} // namespace
+
+double fittingPointSize(const QString &line, const QFont &font, int width)
+{
+    QFont sized = font;
+    double points = font.pointSizeF();
+    const double end = lineEnd(line, font);
+    if (end <= width)
+        return points;
+    // Text width grows about in proportion to the size; the steps down settle
+    // the rounding of glyph metrics.
+    points = std::max(1.0, std::floor(points * width / end * 4) / 4);
+    for (;;) {
+        sized.setPointSizeF(points);
+        if (points <= 1 || lineEnd(line, sized) <= width)
+            return points;
+        points -= 0.25;
+    }
 }
 
 } // namespace game

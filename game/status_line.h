@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace game {
@@ -12,5 +13,10 @@ inline QString liveStatsCaption(bool on)
 {
     return on ? QStringLiteral("Live Stats ON") : QStringLiteral("Live Stats OFF");
 }
+
+// The font's point size, or the largest smaller one in steps of a quarter
+// point, at which `line` printed from the left edge ends within `width`
+// logical pixels.
+double fittingPointSize(const QString &line, const QFont &font, int width);
 
 } // namespace game

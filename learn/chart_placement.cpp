@@ -10,23 +10,52 @@ namespace {
 // Keeps the two frames apart, so each one's edge stays visible.
 constexpr int Gap = 8;
 
+// The start of a span of the given length that begins at wanted if it can,
+// moved just enough to end inside [low, high]; low wins where it cannot fit.
+int slide(int wanted, int length, int low, int high)
+{
+    return std::max(low, std::min(wanted, high + 1 - length));
+}
+
 } // namespace
 
-QPoint placeBeside(const QRect &game, QSize size, const QRect &available)
+QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available)
 {
+    preferred = preferred.expandedTo(readable);
+    readable = readable.boundedTo(available.size());
     const int roomRight = available.right() - game.right() - Gap;
     const int roomLeft = game.left() - available.left() - Gap;
-    int x;
-    if (size.width() <= roomRight)
-        x = game.right() + 1 + Gap;
-    else if (size.width() <= roomLeft)
-        x = game.left() - Gap - size.width();
-    else if (roomRight >= roomLeft)
-        x = available.right() + 1 - size.width();
-    else
-        x = available.left();
-    const int y = std::min(game.top(), available.bottom() + 1 - size.height());
-    return {std::max(x, available.left()), std::max(y, available.top())};
+    const int roomBelow = available.bottom() - game.bottom() - Gap;
+    const int roomAbove = game.top() - available.top() - Gap;
+
+    // Beside: the game's top row, the height the screen allows.
+    const int sideHeight = std::min(preferred.height(), available.height());
+    const int sideTop = slide(game.top(), sideHeight, available.top(), available.bottom());
+    if (roomRight >= readable.width()) {
+        const int width = std::min(preferred.width(), roomRight);
+        return {game.right() + 1 + Gap, sideTop, width, sideHeight};
+    }
+    if (roomLeft >= readable.width()) {
+        const int width = std::min(preferred.width(), roomLeft);
+        return {game.left() - Gap - width, sideTop, width, sideHeight};
+    }
+
+    // Under or over: the game's left edge, the width the screen allows.
+    const int stackWidth = std::min(preferred.width(), available.width());
+    const int stackLeft = slide(game.left(), stackWidth, available.left(), available.right());
+    if (roomBelow >= readable.height()) {
+        const int height = std::min(preferred.height(), roomBelow);
+        return {stackLeft, game.bottom() + 1 + Gap, stackWidth, height};
+    }
+    if (roomAbove >= readable.height()) {
+        const int height = std::min(preferred.height(), roomAbove);
+        return {stackLeft, game.top() - Gap - height, stackWidth, height};
+    }
+
+    // No room anywhere: readable, against the edge on the roomier side.
+    const int left = roomRight >= roomLeft ? available.right() + 1 - readable.width() : available.left();
+    return {left, slide(game.top(), readable.height(), available.top(), available.bottom()), readable.width(),
+            readable.height()};
 }
 
 } // namespace learn

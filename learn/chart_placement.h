@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace learn {
 
-// Where a window of the given frame size opens beside the game's window frame
-// on a screen's free area: to its right when it fits there, else to its left,
-// else against the screen's edge on the roomier side, covering part of the
-// game. It never starts above or left of the free area.
-QPoint placeBeside(const QRect &game, QSize size, const QRect &available);
+// Where a Learn window opens, as a frame rectangle on a screen's free area,
+// given the game's window frame, the size the window would like and the least
+// size at which it can still be read.
+//
+// It goes beside the game without covering it: to its right, else to its left,
+// else below, else above, on the first side with room for the readable size,
+// there as large as it likes up to the room. Where no side has room, it takes
+// its readable size against the screen's edge on the side with the most room,
+// so it covers the least of the game that a readable window can: a smaller
+// one would be no aid, and the game's window stays where the player put it.
+// It never leaves the free area where the free area can hold it.
+QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available);
 
 } // namespace learn

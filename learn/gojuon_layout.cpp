@@ -100,20 +100,21 @@ QStringList labelsOf(std::span<const char *const> texts)
 GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
 {
     const int tileCount = int(catalogue.size());
-    const int specCount = int(std::size(Sections));
+    const int planSectionCount = int(std::size(Sections));
 
     // Which tile sits in each cell of the full table, 0 for none.
-    std::vector<std::vector<std::array<int, 6>>> occupant(specCount);
-    for (int s = 0; s < specCount; ++s)
+    std::vector<std::vector<std::array<int, 6>>> occupant(planSectionCount);
+    for (int s = 0; s < planSectionCount; ++s)
         occupant[s].resize(Sections[s].rows.size());
 
-    std::vector<GridPlace> specPlaces(catalogue.size());
+    // Each tile's cell in the full plan, before the empty rows and sections go.
+    std::vector<GridPlace> placesInPlan(catalogue.size());
     std::vector<int> unplaced;
     for (int index = 1; index < tileCount; ++index) {
         const QString reading = QString::fromLatin1(catalogue[index].reading);
         const int kanaShown = int(QString::fromUtf8(catalogue[index].shows).size());
         GridPlace chosen;
-        for (int s = 0; s < specCount; ++s) {
+        for (int s = 0; s < planSectionCount; ++s) {
             const SectionPlan &plan = Sections[s];
             for (int r = 0; r < int(plan.rows.size()); ++r) {
                 for (int c = 0; c < int(plan.columns.size()); ++c) {
@@ -132,17 +133,17 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
             continue;
         }
         occupant[chosen.section][chosen.row][chosen.column] = index;
-        specPlaces[index] = chosen;
+        placesInPlan[index] = chosen;
     }
 
     // Keep only the rows and sections the catalogue fills, numbering panels
     // without gaps in the order they are drawn.
     GojuonLayout layout;
     layout.places.resize(catalogue.size());
-    std::vector<std::vector<int>> keptRow(specCount);
-    std::vector<int> keptSection(specCount, -1);
+    std::vector<std::vector<int>> keptRow(planSectionCount);
+    std::vector<int> keptSection(planSectionCount, -1);
     std::set<int> usedPanels;
-    for (int s = 0; s < specCount; ++s) {
+    for (int s = 0; s < planSectionCount; ++s) {
         const SectionPlan &plan = Sections[s];
         ChartSection section{QString::fromLatin1(plan.title), plan.panel, labelsOf(plan.columns), {}};
         keptRow[s].assign(plan.rows.size(), -1);
@@ -163,7 +164,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
         section.panel = int(std::distance(usedPanels.begin(), usedPanels.find(section.panel)));
 
     for (int index = 1; index < tileCount; ++index) {
-        const GridPlace &place = specPlaces[index];
+        const GridPlace &place = placesInPlan[index];
         if (place.section >= 0)
             layout.places[index] = {keptSection[place.section], keptRow[place.section][place.row], place.column};
     }

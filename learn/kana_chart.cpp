@@ -14,8 +14,10 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +96,14 @@ bool KanaChart::showsHira() const
 void KanaChart::showSet(bool hira)
 {
     m_tabs->setCurrentIndex(hira ? 0 : 1);
+}
+
+QSize KanaChart::readableSize() const
+{
+    const QSize page = m_hiraPage->minimumSizeHint().expandedTo(m_kataPage->minimumSizeHint());
+    const int tabRow = std::max(m_tabs->tabBar()->sizeHint().height(), m_tabs->cornerWidget()->sizeHint().height());
+    const QMargins margins = layout()->contentsMargins();
+    return page + QSize(margins.left() + margins.right(), margins.top() + margins.bottom() + tabRow);
 }
 
 void KanaChart::setSaveNameAsker(SaveNameAsker asker)

@@ -35,6 +35,9 @@ public:
     ChartPage *page(bool hira) const;
     bool showsHira() const;
     void showSet(bool hira);
+    // The least size at which every cell of either tab can be read without
+    // scrolling.
+    QSize readableSize() const;
 
     void setSaveNameAsker(SaveNameAsker asker);
     static QString defaultPictureName(bool hira);

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/learning_aids.h"
 
-#include "learn/chart_placement.h"
 #include "learn/reading_voice.h"
+#include "learn/side_window.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -37,7 +36,10 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     game->installEventFilter(this);
 }
 
-LearningAids::~LearningAids() = default;
+LearningAids::~LearningAids()
+{
+    delete m_chart;
+}
 
 void LearningAids::setSpeaker(Speaker speaker)
 {
@@ -67,20 +69,20 @@ bool LearningAids::eventFilter(QObject *watched, QEvent *event)
 
 void LearningAids::openChart()
 {
-    if (!m_chart) {
-        m_chart = std::make_unique<KanaChart>(m_counters);
-        // Closing the game alone ends the program; the chart goes with it.
-        m_chart->setAttribute(Qt::WA_QuitOnClose, false);
-        connect(m_chart.get(), &KanaChart::cellClicked, this, &LearningAids::speak);
-        // Its frame is not known before it shows; the game's is the best guess.
-        const QSize frame = m_chart->size() + m_game->frameGeometry().size() - m_game->size();
-        if (const QScreen *screen = m_game->screen())
-            m_chart->move(placeBeside(m_game->frameGeometry(), frame, screen->availableGeometry()));
+    if (m_chart && m_chart->isVisible()) {
+        m_chart->showSet(m_playingHira());
+        m_chart->raise();
+        return;
     }
+    // One closed a moment ago may still wait for its deletion.
+    delete m_chart;
+    m_chart = new KanaChart(m_counters);
+    // Closing the game alone ends the program; the chart goes with it.
+    m_chart->setAttribute(Qt::WA_QuitOnClose, false);
+    m_chart->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
     m_chart->showSet(m_playingHira());
-    m_chart->show();
-    m_chart->raise();
-    m_chart->activateWindow();
+    showBesideGame(m_chart, m_game, m_chart->readableSize());
 }
 
 void LearningAids::speak(bool hira, int index)

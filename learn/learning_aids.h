@@ -4,6 +4,7 @@
 #include "learn/kana_chart.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -38,8 +39,8 @@ public:
     QMenu *menu() const { return m_menu; }
     QAction *chartAction() const { return m_chartAction; }
     QAction *speakAction() const { return m_speakAction; }
-    // Null until the chart is first opened.
-    KanaChart *chart() const { return m_chart.get(); }
+    // The open chart; null before it is opened and once it has closed.
+    KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
 
 public Q_SLOTS:
@@ -64,8 +65,9 @@ private:
     QAction *m_chartAction;
     QAction *m_speakAction;
     // A window of its own, so the game can be raised above it where they
-    // overlap; it closes with the game.
-    std::unique_ptr<KanaChart> m_chart;
+    // overlap; it closes with the game. Closed, it is deleted, and so gives
+    // back the memory its pictures took.
+    QPointer<KanaChart> m_chart;
     // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;

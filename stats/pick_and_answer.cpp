@@ -62,9 +62,13 @@ void Form1::ChoicesList_DblClick()
     } else {
         Shadow->setBackColor(QColor(128, 0, 0));
         ChoicesList->setBackColor(QColor(128, 0, 0));
+        // Counted and on disk before the shake, which holds the event loop
+        // for nearly half a second: a crash meanwhile keeps the answer. The
+        // label shows the new record only after the shake, as before.
+        wrong = stats::addOne(wrong);
+        saveRecord();
         ShakeTile(pick);
         Shadow->setVisible(true);
-        wrong = stats::addOne(wrong);
     }
     UpdateStatsLabel(pick);
     // On disk once the event loop has shown the answer.

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/stats_file.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,10 +222,10 @@ bool readUpTo(int fd, qsizetype limit, QByteArray &bytes)
     return true;
 }
 
-bool writeAllAt(int fd, QByteArrayView bytes)
+bool writeAllAt(int fd, QByteArrayView bytes, qint64 offset = 0)
 {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -251,6 +257,11 @@ bool writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &f
     if (fd < 0)
         return false;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    // A file with another name (a copy set aside as a link) would change
+    // under that name too.
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || status.st_nlink > 1)
+        return false;
     QByteArray old;
     if (!readUpTo(fd, MaxFileBytes, old) || old.size() > MaxFileBytes)
         return false;
@@ -259,11 +270,99 @@ bool writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &f
     const auto put = [fd](QByteArrayView what) {
         return writeAllAt(fd, what) && ::ftruncate(fd, off_t(what.size())) == 0;
     };
-    if (!fails(WriteStep::Write) && put(bytes) && !fails(WriteStep::Sync) && ::fsync(fd) == 0)
+    if (!fails(WriteStep::Write) && put(bytes) && !fails(WriteStep::Sync) && ::fdatasync(fd) == 0)
         return true;
     if (put(old))
-        ::fsync(fd);
+        ::fdatasync(fd);
     return false;
+}
+
+// A new file beside target, named target + TempInfix + six random letters,
+// a name only the save makes, so that one left by a crash can be told from
+// the learner's own files. Its mode is `mode` when given, else what the
+// umask leaves of 0666. Returns the descriptor, or -1.
+int createTemporary(const QString &target, std::optional<mode_t> mode, QString &name)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+        name = target + TempInfix + suffix;
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && mode && ::fchmod(fd, *mode) != 0) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(name).constData());
+            return -1;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+std::optional<mode_t> modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return mode_t(status.st_mode & 07777);
+}
+
+// Fills fd with the whole of source: a clone where the file system shares
+// blocks, else a copy inside the kernel, else read and write.
+bool copyContents(int source, int fd, const WriteFault &fails, const QString &target)
+{
+    if (fails && fails(target, WriteStep::Write))
+        return false;
+    if (::ioctl(fd, FICLONE, source) == 0)
+        return true;
+    if (::lseek(source, 0, SEEK_SET) != 0)
+        return false;
+    for (;;) {
+        const ssize_t moved = ::copy_file_range(source, nullptr, fd, nullptr, 1 << 30, 0);
+        if (moved == 0)
+            return true;
+        if (moved > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    // Only a copy that has not begun falls back to plain reading.
+    if (::lseek(fd, 0, SEEK_CUR) != 0 || ::lseek(source, 0, SEEK_SET) != 0)
+        return false;
+    char chunk[65536];
+    for (qint64 done = 0;;) {
+        const ssize_t got = ::read(source, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeAllAt(fd, QByteArrayView(chunk, got), done))
+            return false;
+        done += got;
+    }
+}
+
+// Gives from the name to target unless target exists; false leaves from.
+bool renameNoReplace(const QByteArray &from, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a link never replaces.
+    if (::link(from.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
 }
 
 } // namespace
@@ -384,20 +483,30 @@ ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qi
 bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault)
 {
     const auto fails = [&](WriteStep step) { return fault && fault(path, step); };
-    QSaveFile file(path);
-    // Unbuffered, so that a failing write fails here rather than in a flush
-    // whose error the commit would not look at.
-    if (fails(WriteStep::Create) || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QString temporary;
+    // The new file keeps the old one's mode: the learner may have shared it.
+    const int fd = fails(WriteStep::Create) ? -1 : createTemporary(path, modeOf(path), temporary);
+    if (fd < 0)
         return writeInPlace(path, bytes, fault);
-    // Returning before the commit drops the temporary file; the old file
-    // stays as it was. The sync comes before the rename, so that a power cut
-    // leaves either the old file or the whole new one.
-    if (fails(WriteStep::Write) || file.write(bytes.data(), bytes.size()) != bytes.size())
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    bool closed = false;
+    auto dropTemporary = qScopeGuard([&] {
+        if (!closed)
+            ::close(fd);
+        ::unlink(temporaryName.constData());
+    });
+    // The sync comes before the rename, so that a power cut leaves either the
+    // old file or the whole new one; the folder's sync makes the rename last.
+    if (fails(WriteStep::Write) || !writeAllAt(fd, bytes))
         return false;
-    if (fails(WriteStep::Sync) || !file.flush() || ::fsync(file.handle()) != 0)
+    if (fails(WriteStep::Sync) || ::fdatasync(fd) != 0)
         return false;
-    if (fails(WriteStep::Rename) || !file.commit())
+    closed = true;
+    if (::close(fd) != 0)
         return false;
+    if (fails(WriteStep::Rename) || ::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    dropTemporary.dismiss();
     syncFolder(path);
     return true;
 }
@@ -409,44 +518,287 @@ QString copyAside(const QString &path, const WriteFault &fault)
     if (source < 0)
         return {};
     const auto closeSource = qScopeGuard([source] { ::close(source); });
+    struct stat status = {};
+    if (::fstat(source, &status) != 0)
+        return {};
+    const QByteArray sourceName = QFile::encodeName(path);
 
     // Bounded so that a folder where every name is taken cannot hold us.
     constexpr int MaxCopies = 1000;
     for (int k = 1; k <= MaxCopies; ++k) {
         const QString target =
             path + QLatin1String(".unread") + (k == 1 ? QString() : QLatin1Char('-') + QString::number(k));
-        if (QFileInfo::exists(target))
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        const auto fails = [&](WriteStep step) { return fault && fault(target, step); };
-        QTemporaryFile copy(target + QLatin1String(".XXXXXX"));
-        if (fails(WriteStep::Create) || !copy.open() || ::lseek(source, 0, SEEK_SET) != 0)
-            return {};
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = ::read(source, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
+        const QByteArray targetName = QFile::encodeName(target);
+        const auto fails = [&](const QString &name, WriteStep step) { return fault && fault(name, step); };
+        // A file far beyond anything the game writes is kept under a second
+        // name rather than copied: the save then writes a new file in its
+        // place and never touches the old one's blocks.
+        if (status.st_size > MaxFileBytes && !fails(target, WriteStep::Create)) {
+            if (::link(sourceName.constData(), targetName.constData()) == 0) {
+                syncFolder(target);
+                return target;
+            }
+            if (errno == EEXIST)
                 continue;
-            if (got < 0)
-                return {};
-            if (got == 0)
-                break;
-            if (fails(WriteStep::Write) || copy.write(chunk, got) != got)
-                return {};
         }
-        if (fails(WriteStep::Sync) || !copy.flush() || ::fsync(copy.handle()) != 0)
+        QString temporary;
+        const int fd =
+            fails(target, WriteStep::Create) ? -1 : createTemporary(target, mode_t(status.st_mode & 07777), temporary);
+        if (fd < 0)
             return {};
-        copy.close();
-        // A rename that never replaces: a copy made meanwhile under that name
-        // is kept, and the next name is tried.
-        if (fails(WriteStep::Rename))
+        const QByteArray temporaryName = QFile::encodeName(temporary);
+        bool closed = false;
+        auto dropTemporary = qScopeGuard([&] {
+            if (!closed)
+                ::close(fd);
+            ::unlink(temporaryName.constData());
+        });
+        if (!copyContents(source, fd, fault, target))
             return {};
-        if (QFile::rename(copy.fileName(), target)) {
-            copy.setAutoRemove(false);
+        if (fails(target, WriteStep::Sync) || ::fdatasync(fd) != 0)
+            return {};
+        closed = true;
+        if (::close(fd) != 0 || fails(target, WriteStep::Rename))
+            return {};
+        // A copy made meanwhile under that name is kept, and the next name
+        // is tried.
+        if (renameNoReplace(temporaryName, targetName)) {
+            dropTemporary.dismiss();
             syncFolder(target);
             return target;
         }
-        if (!QFileInfo::exists(target))
+        if (errno != EEXIST)
             return {};
+    }
+    return {};
+}
+
+namespace {
+
+// Whether a file of the folder is one that a save of `base` makes and
+// removes again: its temporary files, and the lock-removal files of the
+// lock it was once taken under. Six letters after a dot are the temporary
+// names of earlier versions; those of a word in the learner's own naming
+// (all small letters, or a capital and small letters) are never taken.
+bool isSaveLeftover(const QString &name, const QString &base)
+{
+    static const QRegularExpression temporary(
+        QStringLiteral(
+            "^(?:\\.unread(?:-[0-9]+)?)?(?:%1[A-Za-z0-9]{6}|\\.(?![a-z]{6}$)(?![A-Z][a-z]{5}$)[A-Za-z0-9]{6})$")
+            .arg(QRegularExpression::escape(TempInfix)));
+    static const QRegularExpression lockRemoval(QStringLiteral("^\\.lock(?:\\.rmlock)+$"));
+    if (!name.startsWith(base))
+        return false;
+    const QString rest = name.sliced(base.size());
+    return temporary.match(rest).hasMatch() || lockRemoval.match(rest).hasMatch();
+}
+
+} // namespace
+
+QStringList removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName();
+    QDir folder = info.absoluteDir();
+    QStringList removed;
+    const QStringList names =
+        folder.entryList({base + QLatin1String(".*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!isSaveLeftover(name, base))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        // A lock-removal file still held by a live process is its, not ours.
+        const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status = {};
+        const bool free = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free && ::unlink(file.constData()) == 0)
+            removed += name;
+        ::close(fd);
+    }
+    return removed;
+}
+
+FileLock::~FileLock()
+{
+    unlock();
+}
+
+FileLock::State FileLock::lock(const QString &path, int waitMs)
+{
+    unlock();
+    const QByteArray name = QFile::encodeName(path);
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return State::Unavailable;
+        struct stat held = {};
+        struct stat named = {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before us may have removed the file once done; a
+            // lock on a file no longer under the name holds nothing.
+            if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                m_fd = fd;
+                m_name = name;
+                return State::Held;
+            }
+            ::close(fd);
+            continue;
+        }
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!busy)
+            return State::Unavailable;
+        if (deadline.hasExpired())
+            return State::Busy;
+        ::usleep(2000);
+    }
+}
+
+void FileLock::unlock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held, so whoever opens the name next makes a new
+    // file, and whoever waits on this one sees it is gone.
+    ::unlink(m_name.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+namespace {
+
+// "line 7" or "lines 7-109"; empty when first lies past last.
+QString lineRange(int first, int last)
+{
+    if (first > last)
+        return {};
+    if (first == last)
+        return QStringLiteral("line %1 starts from 0").arg(first);
+    return QStringLiteral("lines %1-%2 start from 0").arg(first).arg(last);
+}
+
+QString withRange(QString text, int first, int last)
+{
+    const QString range = lineRange(first, last);
+    return range.isEmpty() ? text : text + QLatin1String("; ") + range;
+}
+
+// What reading stopped by a failure did to the record.
+QString stopped(const ReadResult &read, qint16 rightRead, int last)
+{
+    const int n = read.line;
+    switch (read.failure) {
+    case Failure::BeyondLastTile:
+        return QStringLiteral("lines %1 and after were not read, as there are only %2 kana").arg(n).arg(last);
+    case Failure::BlankLine:
+        return withRange(QStringLiteral("line %1 could not be read").arg(n), n, last);
+    case Failure::NoWrongCount:
+        return withRange(
+            QStringLiteral("line %1 could be read only in part, as %2 right, 0 wrong").arg(n).arg(rightRead), n + 1,
+            last);
+    case Failure::Overflow:
+        if (read.field == 1)
+            return withRange(QStringLiteral("line %1 could not be read").arg(n), n, last);
+        return withRange(
+            QStringLiteral("line %1 could be read only in part, as %2 right, 0 wrong").arg(n).arg(rightRead), n + 1,
+            last);
+    case Failure::TooLarge:
+        return withRange(QStringLiteral("the file is too large and reading stopped at line %1").arg(n), n, last);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const ReadResult &read,
+                    std::span<const qint16> right, std::span<const qint16> wrong)
+{
+    const int last = int(countCapacity(right, wrong)) - 1;
+    if (read.failure == Failure::Missing || read.failure == Failure::Unreadable || read.failure == Failure::NotRegular)
+        return {};
+    // Only the lines read whole are compared; the one that stopped reading
+    // is told below.
+    const int readWhole = read.ok() ? last : std::min(read.line - 1, last);
+    QStringList differ;
+    int differCount = 0;
+    qsizetype pos = bytes.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    for (int n = 1; n <= readWhole && pos < bytes.size(); ++n) {
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(pos, end - pos);
+        pos = end < bytes.size() ? pastLineEnd(bytes, end) : end;
+        const QByteArray written = QByteArray::number(right[n]) + ' ' + QByteArray::number(wrong[n]);
+        if (line == written)
+            continue;
+        if (++differCount <= 3)
+            differ += QStringLiteral("line %1 as %2 right, %3 wrong").arg(n).arg(right[n]).arg(wrong[n]);
+    }
+    QStringList parts;
+    if (differCount > 0) {
+        QString text = QLatin1String("some lines were read differently: ") + differ.join(QLatin1String(", "));
+        if (differCount > 3)
+            text += QStringLiteral(" and %1 more").arg(differCount - 3);
+        parts += text;
+    }
+    if (!read.ok()) {
+        const qint16 rightRead = read.line >= 1 && read.line <= last ? right[read.line] : qint16(0);
+        parts += stopped(read, rightRead, last);
+    }
+    if (parts.isEmpty())
+        return {};
+    return QString(fileName) + QLatin1String(": ") + parts.join(QLatin1String("; "));
+}
+
+QString whereKept(const QString &copy)
+{
+    if (copy.isEmpty())
+        return QStringLiteral("No copy of the file could be made, so it is left as it is.");
+    return QStringLiteral("The file as it was is kept in %1.")
+        .arg(QDir::toNativeSeparators(QFileInfo(copy).absoluteFilePath()));
+}
+
+QString keptCopyOf(const QString &path)
+{
+    Failure failure = Failure::None;
+    const int fd = openRegular(path, O_RDONLY, failure);
+    if (fd < 0)
+        return {};
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status = {};
+    QByteArray bytes;
+    if (::fstat(fd, &status) != 0 || (status.st_size <= MaxFileBytes && !readUpTo(fd, MaxFileBytes, bytes)))
+        return {};
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    static const QRegularExpression copyName(QStringLiteral("^\\.unread(?:-[0-9]+)?$"));
+    const QStringList names =
+        folder.entryList({info.fileName() + QLatin1String(".unread*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!copyName.match(name.sliced(info.fileName().size())).hasMatch())
+            continue;
+        const QString candidate = folder.filePath(name);
+        Failure candidateFailure = Failure::None;
+        const int other = openRegular(candidate, O_RDONLY, candidateFailure);
+        if (other < 0)
+            continue;
+        struct stat otherStatus = {};
+        QByteArray otherBytes;
+        bool same = ::fstat(other, &otherStatus) == 0 && otherStatus.st_size == status.st_size;
+        if (same && status.st_size > MaxFileBytes)
+            same = otherStatus.st_dev == status.st_dev && otherStatus.st_ino == status.st_ino;
+        else if (same)
+            same = readUpTo(other, MaxFileBytes, otherBytes) && otherBytes == bytes;
+        ::close(other);
+        if (same)
+            return path + name.sliced(info.fileName().size());
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <limits>
@@ -94,11 +95,66 @@ using WriteFault = std::function<bool(const QString &path, WriteStep step)>;
 // leaves the old file as it was and no temporary file behind.
 bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault = {});
 
-// Copies the regular file at path, written as safely as replaceFile, to
+// What the name of a temporary file of the save has between the name of the
+// file it will become and six random letters.
+inline constexpr QLatin1StringView TempInfix{".saving-"};
+
+// Copies the regular file at path, written as safely as replaceFile, with its
+// mode, to
 // "<path>.unread", or "<path>.unread-2", -3 ... whichever does not exist yet,
 // so an earlier copy is never overwritten. Returns the copy's path, or an
-// empty string when nothing could be copied.
+// empty string when nothing could be copied. The copy is a clone where the
+// file system can share blocks; a file beyond MaxFileBytes becomes a second
+// name of the same file instead, which the save's rename then leaves alone.
 QString copyAside(const QString &path, const WriteFault &fault = {});
+
+// Removes what a save of the file at path left behind when its process
+// died: its temporary files and those of its copies, and lock-removal files
+// no live process holds. Only names the save itself makes are looked at.
+// Returns the names removed.
+QStringList removeLeftovers(const QString &path);
+
+// One save of a file at a time among the programs of this machine: a lock
+// file beside it, held by flock(2), so that it is free the moment its holder
+// dies, whatever the file holds (an old program's process number, another
+// host's, nothing at all). The file is removed when the lock is let go.
+class FileLock
+{
+public:
+    enum class State : quint8 {
+        Held,
+        Busy,        // another live process held it for all of the wait
+        Unavailable, // no lock file can be made or opened there
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    State lock(const QString &lockPath, int waitMs);
+    void unlock();
+
+private:
+    int m_fd = -1;
+    QByteArray m_name;
+};
+
+// In plain words, what reading the bytes of a file changed in its record:
+// the lines read otherwise than they are written, and the lines not read at
+// all, which start from 0. Empty when the record is what the file says (or
+// the file could not be read at all, which its caption tells).
+QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const ReadResult &read,
+                    std::span<const qint16> right, std::span<const qint16> wrong);
+
+// Where the learner finds the file as it was before it was read with
+// changes; `copy` is empty when no copy could be made, so the file is left
+// as it is.
+QString whereKept(const QString &copy);
+
+// A copy of the file at path that copyAside made earlier and that still
+// holds the same bytes, or an empty string.
+QString keptCopyOf(const QString &path);
 
 // A caption telling what went wrong with one file, naming it; empty when the
 // read succeeded.

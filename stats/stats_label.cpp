@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "board/board_layout.h"
 #include "stats/stats_caption.h"
 
 #include <QAction>
@@ -16,7 +17,11 @@ void Form1::UpdateStatsLabel(qint16 index)
 void Form1::PlaceStatsLabel(qint16 index)
 {
     const ImageControl *tile = setInPlay().tiles[index];
-    StatsLabel->move(tile->left(), tile->top() + tile->height());
+    // Under the tile, or above it at the bottom of the board: always whole.
+    const QPointF at =
+        board::statsLabelPlace(QRectF(tile->left(), tile->top(), tile->width(), tile->height()),
+                               QSizeF(StatsLabel->width(), StatsLabel->height()), m_surface->sizeTwips());
+    StatsLabel->move(float(at.x()), float(at.y()));
     StatsLabel->bringToFront();
 }
 

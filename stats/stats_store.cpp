@@ -4,8 +4,8 @@
 #include "stats/stats_file.h"
 #include "stats/stats_store.h"
 
-#include <QLockFile>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <limits>
@@ -14,10 +14,6 @@
 namespace stats {
 
 namespace {
-
-// A save takes milliseconds; a lock this old was left by a window that hangs.
-// One left by a process that has died is taken over at once.
-constexpr int StaleLockMs = 10'000;
 
 qint16 countAt(const std::vector<qint16> &counts, std::size_t i)
 {
@@ -40,6 +36,38 @@ std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &titl
     return box;
 }
 
+QString saveFailureText(const SaveResult &result)
+{
+    QStringList parts;
+    for (const FileSave &file : result.files) {
+        QString why;
+        switch (file.failure) {
+        case SaveFailure::None:
+            continue;
+        case SaveFailure::Busy:
+            why = QStringLiteral("another window kept it locked");
+            break;
+        case SaveFailure::NotRegular:
+            why = QStringLiteral("it is not a regular file");
+            break;
+        case SaveFailure::Unreadable:
+            why = QStringLiteral("it cannot be read");
+            break;
+        case SaveFailure::CopyFailed:
+            why = QStringLiteral("it could not be copied aside first");
+            break;
+        case SaveFailure::WriteFailed:
+            why = QStringLiteral("it could not be written");
+            break;
+        }
+        parts += QStringLiteral("%1 was not saved: %2").arg(file.path, why);
+    }
+    if (parts.isEmpty())
+        return {};
+    return QLatin1String("tirasol: ") + parts.join(QLatin1String("; ")) +
+           QLatin1String("; this run's answers to it are lost");
+}
+
 FileSave saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong,
                     SavedCounts &saved, const SaveOptions &options)
 {
@@ -54,10 +82,15 @@ FileSave saveCounts(const QString &path, std::span<const qint16> right, std::spa
     // what the other left. A lock that cannot be made at all (a folder where
     // no file may be created, a full disk) does not stop the save; only one
     // that another window holds does.
-    QLockFile lock(path + QLatin1String(".lock"));
-    lock.setStaleLockTime(StaleLockMs);
-    if (!lock.tryLock(options.lockWaitMs) && lock.error() == QLockFile::LockFailedError)
+    FileLock lock;
+    if (lock.lock(path + QLatin1String(".lock"), options.lockWaitMs) == FileLock::State::Busy)
         return failed(SaveFailure::Busy);
+    // What a save killed half-way left behind goes before this one adds its
+    // own; under the lock, so another window's save in progress is spared.
+    if (!saved.leftoversChecked) {
+        saved.leftoversChecked = true;
+        removeLeftovers(path);
+    }
 
     const std::size_t size = std::min(right.size(), wrong.size());
     std::vector<qint16> diskRight(size), diskWrong(size);
@@ -100,16 +133,41 @@ bool allSaved(std::span<const qint16> counts, const std::vector<qint16> &saved)
 
 } // namespace
 
+// Reads one set's file into its counters and tells, in the returned text,
+// what reading changed in its record and where the file as it was is kept.
+QString Form1::loadSet(bool hira, stats::FileReport &report)
+{
+    const QString path = report.fileName;
+    const KanaSet set = kanaSet(hira);
+    stats::SavedCounts &saved = hira ? m_hiraSaved : m_kataSaved;
+    QByteArray bytes;
+    report.result = stats::loadCounts(path, set.right, set.wrong, &bytes);
+    saved.right.assign(set.right.begin(), set.right.end());
+    saved.wrong.assign(set.wrong.begin(), set.wrong.end());
+    const QString changes = stats::changesRead(report.fileName, bytes, report.result, set.right, set.wrong);
+    if (changes.isEmpty())
+        return {};
+    // Kept aside now, not at the first save, so the learner is told where;
+    // a copy an earlier run made of the same bytes serves again.
+    QString copy = stats::keptCopyOf(path);
+    if (copy.isEmpty())
+        copy = stats::copyAside(path, m_options.writeFault);
+    if (!copy.isEmpty())
+        saved.keptAside = bytes;
+    return changes + QLatin1Char('\n') + stats::whereKept(copy);
+}
+
 void Form1::LoadStats()
 {
     // The katakana file is read even when the hiragana one fails: otherwise
     // one missing file would cost the other set its record at the next save.
-    const std::array<stats::FileReport, 2> reports{{
-        {stats::HiraFileName, stats::loadCounts(stats::HiraFileName, HiraRight, HiraWrong)},
-        {stats::KataFileName, stats::loadCounts(stats::KataFileName, KataRight, KataWrong)},
-    }};
-    m_hiraSaved = {{HiraRight.begin(), HiraRight.end()}, {HiraWrong.begin(), HiraWrong.end()}, {}};
-    m_kataSaved = {{KataRight.begin(), KataRight.end()}, {KataWrong.begin(), KataWrong.end()}, {}};
+    std::array<stats::FileReport, 2> reports{{{stats::HiraFileName, {}}, {stats::KataFileName, {}}}};
+    QStringList changes;
+    for (const bool hira : {true, false}) {
+        const QString told = loadSet(hira, reports[hira ? 0 : 1]);
+        if (!told.isEmpty())
+            changes += told;
+    }
 
     const bool firstRun = std::all_of(reports.begin(), reports.end(), [](const stats::FileReport &report) {
         return report.result.failure == stats::Failure::Missing;
@@ -117,6 +175,26 @@ void Form1::LoadStats()
     const QString caption = firstRun ? QString(stats::FirstRunCaption) : stats::describeAll(reports);
     if (!caption.isEmpty())
         setWindowTitle(caption);
+    if (!changes.isEmpty())
+        tellChanges(QString(stats::ChangesIntro) + changes.join(QLatin1String("\n\n")));
+}
+
+void Form1::tellChanges(const QString &text)
+{
+    const QString title = stats::ChangesTitle;
+    if (m_options.tell) {
+        m_options.tell(title, text);
+        return;
+    }
+    // The caption goes at the first game; this box stays until the learner
+    // has read it, and lets the game go on meanwhile.
+    QTimer::singleShot(0, this, [this, title, text] {
+        auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }
 
 stats::FileSave Form1::saveSet(bool hira)
@@ -130,8 +208,15 @@ stats::FileSave Form1::saveSet(bool hira)
 
 stats::SaveResult Form1::saveRecord()
 {
-    // Each file on its own: one that cannot be written does not stop the other.
-    return {{saveSet(true), saveSet(false)}};
+    // Each file on its own: one that cannot be written does not stop the
+    // other. A set with nothing new is not touched at all, so a file that
+    // cannot be written costs nothing until there is something to write.
+    stats::SaveResult result;
+    if (!allSaved(HiraRight, m_hiraSaved.right) || !allSaved(HiraWrong, m_hiraSaved.wrong))
+        result.files += saveSet(true);
+    if (!allSaved(KataRight, m_kataSaved.right) || !allSaved(KataWrong, m_kataSaved.wrong))
+        result.files += saveSet(false);
+    return result;
 }
 
 void Form1::queueSave()
@@ -149,10 +234,7 @@ void Form1::saveAnswers()
     m_surface->present();
     // A set whose save fails keeps its answers in memory, and the next answer
     // or the end tries again; only the end tells the player.
-    if (!allSaved(HiraRight, m_hiraSaved.right) || !allSaved(HiraWrong, m_hiraSaved.wrong))
-        saveSet(true);
-    if (!allSaved(KataRight, m_kataSaved.right) || !allSaved(KataWrong, m_kataSaved.wrong))
-        saveSet(false);
+    saveRecord();
 }
 
 void Form1::saveForSession(const std::function<bool()> &mayInteract)
@@ -161,15 +243,19 @@ void Form1::saveForSession(const std::function<bool()> &mayInteract)
         warnSaveFailed();
 }
 
-bool Form1::Form_Terminate()
+stats::SaveResult Form1::saveAtEnd()
 {
     setWindowTitle(stats::SavingCaption);
-    const bool saved = saveRecord().ok();
+    return saveRecord();
+}
+
+bool Form1::Form_Terminate()
+{
+    const bool saved = saveAtEnd().ok();
     if (!saved)
         warnSaveFailed();
     return saved;
 }
-
 void Form1::warnSaveFailed()
 {
     if (m_saveFailureTold)

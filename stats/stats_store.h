@@ -31,6 +31,12 @@ inline constexpr QLatin1StringView SaveWarningText{
     "Unable to save stats files for Tirasol.\r\r"
     "Maybe you are using Tirasol on a write-protected device (CD-Rom or DVD)"};
 
+// The box at start-up that tells of a record read with changes.
+inline constexpr QLatin1StringView ChangesTitle{"Tirasol: your record was read with changes"};
+inline constexpr QLatin1StringView ChangesIntro{
+    "Your record of answers was not read exactly as it was written. The counts below are what the "
+    "game uses now, and what it will write back after your next answer.\n\n"};
+
 // The save warning as a modal box: warning icon, a single OK button.
 std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &title, const QString &text);
 
@@ -56,6 +62,7 @@ struct FileSave
 
 struct SaveResult
 {
+    // The files that had answers to save; none when everything was on disk.
     QList<FileSave> files;
 
     bool ok() const
@@ -73,6 +80,8 @@ struct SavedCounts
     // The file's bytes as last copied aside, so that a save tried again does
     // not copy the same bytes twice.
     QByteArray keptAside;
+    // Whether what earlier runs' saves left behind has been cleared away.
+    bool leftoversChecked = false;
 };
 
 struct SaveOptions
@@ -81,6 +90,9 @@ struct SaveOptions
     int lockWaitMs = 3000;
     WriteFault fault;
 };
+
+// One line for the error stream naming each file not saved and why.
+QString saveFailureText(const SaveResult &result);
 
 // Saves one set's file without a word to the user. Under a lock file beside
 // it, the file is read as it is now, which another window may have changed,

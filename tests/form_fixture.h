@@ -58,6 +58,9 @@ struct FormFixture
         options.warn = [this](const QString &title, const QString &text) {
             warnings << title + QLatin1Char('|') + text;
         };
+        options.tell = [this](const QString &title, const QString &text) {
+            notices << title + QLatin1Char('|') + text;
+        };
         options.writeFault = [this](const QString &path, stats::WriteStep step) {
             return writeFault && writeFault(path, step);
         };
@@ -177,6 +180,8 @@ struct FormFixture
     // Called at every animation step, to look at what the step left on screen.
     std::function<void(int ms)> onSleep;
     QStringList warnings;
+    // What the start-up box told of records read with changes.
+    QStringList notices;
     // A disk error to make up, for the windows of the fixture.
     stats::WriteFault writeFault;
 };

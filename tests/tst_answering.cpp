@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
+#include "kana/homophones.h"
+
 #include <QFile>
 #include <QMenu>
 
@@ -202,6 +204,83 @@ private Q_SLOTS:
                 QVERIFY(std::any_of(kana::HiraTiles.begin() + 1, kana::HiraTiles.end(),
                                     [&](const kana::KanaTile &t) { return item == QLatin1String(t.reading); }));
         }
+    }
+
+    // A learner who gives the reading their textbook gives must never find it
+    // among the wrong ones: no other reading offered sounds like the tile's.
+    void noReadingThatSoundsRightIsOfferedAsWrong()
+    {
+        FormFixture f(7);
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        for (const bool hira : {true, false}) {
+            const std::span<ImageControl *const> tiles(hira ? p.Hira().data() : p.Kata().data(),
+                                                       hira ? p.Hira().size() : p.Kata().size());
+            for (int i = 1; i < int(tiles.size()); ++i) {
+                const QString reading = tiles[i]->tag();
+                for (int round = 0; round < 12; ++round) {
+                    hira ? w.Hira_DblClick(qint16(i)) : w.Kata_DblClick(qint16(i));
+                    const QStringList items = p.ChoicesList()->items();
+                    QCOMPARE(items.count(reading), 1);
+                    for (const QString &item : items)
+                        QVERIFY2(item == reading || !kana::soundAlike(item, reading),
+                                 qPrintable(reading + QLatin1String(" offered with ") + item));
+                }
+            }
+        }
+    }
+
+    // The list of readings and the statistics label are wholly on the board
+    // wherever the picked tile lies, after a double-click and after a drag.
+    void listAndLabelStayOnTheBoard_data()
+    {
+        QTest::addColumn<QPointF>("where");
+        QTest::newRow("top left") << QPointF(0, 0);
+        QTest::newRow("top") << QPointF(0.5, 0);
+        QTest::newRow("top right") << QPointF(1, 0);
+        QTest::newRow("right") << QPointF(1, 0.5);
+        QTest::newRow("bottom right") << QPointF(1, 1);
+        QTest::newRow("bottom") << QPointF(0.5, 1);
+        QTest::newRow("bottom left") << QPointF(0, 1);
+        QTest::newRow("left") << QPointF(0, 0.5);
+        QTest::newRow("middle") << QPointF(0.5, 0.5);
+    }
+
+    void listAndLabelStayOnTheBoard()
+    {
+        QFETCH(QPointF, where);
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        QVERIFY(f.showAndWait());
+        p.setActiveSet(QStringLiteral("kata"));
+        // The widest tile, its top-left corner as far as it goes inside.
+        ImageControl *tile = p.Kata()[16];
+        const QRect board = p.surface()->rect();
+        const QPoint at(int(where.x() * (board.width() - tile->width() / 15)),
+                        int(where.y() * (board.height() - tile->height() / 15)));
+        tile->move(float(at.x() * 15), float(at.y() * 15));
+        tile->setVisible(true);
+        const auto whole = [&](const char *when) {
+            QVERIFY2(board.contains(p.ChoicesList()->geometry()), when);
+            QVERIFY2(board.contains(p.StatsLabel()->pixelRect()), when);
+            QVERIFY2(!p.StatsLabel()->pixelRect().intersects(tile->pixelRect()), when);
+        };
+        QTest::mouseClick(p.surface(), Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
+        QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, *FormFixture::clickablePoint(w, tile));
+        QVERIFY(p.ChoicesList()->isVisible());
+        whole("after the double-click");
+        // The list never covers the tile it asks about.
+        QVERIFY(!p.ChoicesList()->geometry().intersects(tile->pixelRect()));
+
+        QPoint bare(board.width() / 2, board.height() / 2);
+        while (p.surface()->controlAt(bare) || p.ChoicesList()->geometry().contains(bare))
+            bare += QPoint(7, 3);
+        QTest::mousePress(p.surface(), Qt::LeftButton, {}, bare);
+        sendMove(p.surface(), at, Qt::LeftButton);
+        QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+        QCOMPARE(tile->left(), float(at.x() * 15));
+        whole("after a drag");
     }
 
     void dragMovesThePickedTileWithTheLeftButtonOnly_data()

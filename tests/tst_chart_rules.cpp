@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <tuple>
@@ -343,37 +344,66 @@ void ChartRulesTest::placeBeside_data()
 {
     QTest::addColumn<QRect>("game");
     QTest::addColumn<QSize>("chart");
+    QTest::addColumn<QSize>("readable");
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<QRect>("expected");
     const QRect wide(0, 0, 1920, 1040);
     const QRect small(0, 0, 1366, 740);
-    QTest::newRow("right of the game") << QRect(100, 50, 800, 600) << QSize(1000, 700) << wide << QPoint(908, 50);
+    const QRect common(0, 0, 1280, 1000);
+    const QSize readable(850, 690);
+    const QSize chart(1000, 700);
+    QTest::newRow("right of the game") << QRect(100, 50, 800, 600) << chart << readable << wide
+                                       << QRect(908, 50, 1000, 700);
     QTest::newRow("right, to the last pixel")
-        << QRect(100, 50, 800, 600) << QSize(1012, 700) << wide << QPoint(908, 50);
+        << QRect(100, 50, 800, 600) << QSize(1012, 700) << readable << wide << QRect(908, 50, 1012, 700);
+    QTest::newRow("right, narrowed to the room")
+        << QRect(100, 50, 800, 600) << QSize(1200, 700) << readable << wide << QRect(908, 50, 1012, 700);
+    QTest::newRow("right, readable to the last pixel")
+        << QRect(0, 50, 800, 600) << chart << QSize(472, 500) << common << QRect(808, 50, 472, 700);
     QTest::newRow("left when the right is short")
-        << QRect(1100, 50, 800, 600) << QSize(1000, 700) << wide << QPoint(92, 50);
+        << QRect(1100, 50, 800, 600) << chart << readable << wide << QRect(92, 50, 1000, 700);
+    QTest::newRow("left, narrowed to the room")
+        << QRect(960, 50, 800, 600) << chart << readable << wide << QRect(0, 50, 952, 700);
+    QTest::newRow("below when neither side has room")
+        << QRect(300, 0, 800, 300) << chart << readable << QRect(0, 0, 1280, 1024) << QRect(280, 308, 1000, 700);
+    QTest::newRow("below, shortened to the room")
+        << QRect(100, 0, 800, 300) << chart << readable << common << QRect(100, 308, 1000, 692);
+    QTest::newRow("above when below is short")
+        << QRect(100, 720, 800, 280) << chart << readable << common << QRect(100, 12, 1000, 700);
     QTest::newRow("over the game, roomier right")
-        << QRect(10, 20, 800, 600) << QSize(1000, 700) << small << QPoint(366, 20);
+        << QRect(10, 20, 800, 600) << chart << readable << small << QRect(516, 20, 850, 690);
     QTest::newRow("over the game, roomier left")
-        << QRect(556, 20, 800, 600) << QSize(1000, 700) << small << QPoint(0, 20);
+        << QRect(556, 20, 800, 600) << chart << readable << small << QRect(0, 20, 850, 690);
+    QTest::newRow("over the game, centred on a common screen")
+        << QRect(240, 200, 800, 600) << chart << readable << common << QRect(430, 200, 850, 690);
     QTest::newRow("raised to end on the screen")
-        << QRect(100, 500, 800, 600) << QSize(1000, 700) << wide << QPoint(908, 340);
-    QTest::newRow("taller than the screen") << QRect(100, 50, 800, 600) << QSize(1000, 1200) << wide << QPoint(908, 0);
-    QTest::newRow("wider than the screen") << QRect(10, 20, 800, 600) << QSize(1500, 700) << small << QPoint(0, 20);
-    QTest::newRow("second screen") << QRect(2000, 100, 800, 600) << QSize(1000, 700) << QRect(1920, 0, 1920, 1080)
-                                   << QPoint(2808, 100);
+        << QRect(100, 500, 800, 600) << chart << readable << wide << QRect(908, 340, 1000, 700);
+    QTest::newRow("taller than the screen")
+        << QRect(100, 50, 800, 600) << QSize(1000, 1200) << readable << wide << QRect(908, 0, 1000, 1040);
+    QTest::newRow("over the game, readable wider than the screen")
+        << QRect(10, 20, 800, 600) << QSize(1500, 700) << QSize(1400, 690) << small << QRect(0, 20, 1366, 690);
+    QTest::newRow("second screen") << QRect(2000, 100, 800, 600) << chart << readable << QRect(1920, 0, 1920, 1080)
+                                   << QRect(2808, 100, 1000, 700);
 }
 
-// The chart opens beside the game where it fits, and otherwise covers as
-// little of the game as the screen allows, never leaving the screen's top
-// or left edge.
+// A Learn window opens beside the game where it fits at a readable size, as
+// large as it likes up to the room there, and otherwise covers as little of
+// the game as a readable window can; it stays on the screen.
 void ChartRulesTest::placeBeside()
 {
     QFETCH(QRect, game);
     QFETCH(QSize, chart);
+    QFETCH(QSize, readable);
     QFETCH(QRect, available);
-    QFETCH(QPoint, expected);
-    QCOMPARE(learn::placeBeside(game, chart, available), expected);
+    QFETCH(QRect, expected);
+    const QRect place = learn::placeBeside(game, chart, readable, available);
+    QCOMPARE(place, expected);
+    QVERIFY(available.contains(place));
+    // Readable, and clear of the game whenever that leaves it readable.
+    QVERIFY(place.width() >= std::min(readable.width(), available.width()));
+    QVERIFY(place.height() >= std::min(readable.height(), available.height()));
+    if (!QByteArray(QTest::currentDataTag()).startsWith("over the game"))
+        QVERIFY(!place.intersects(game));
 }
 
 QTEST_GUILESS_MAIN(ChartRulesTest)

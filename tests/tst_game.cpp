@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
+#include "board/board_layout.h"
 #include "controls/number_text.h"
 
 #include <QMenu>
@@ -112,6 +113,9 @@ private Q_SLOTS:
         w.LiveStats_Click();
         QCOMPARE(p.LiveStats()->text(), QStringLiteral("Live Stats ON"));
         QCOMPARE(p.surface()->printedLines(), QStringList{" Items left :  109   [ On screen :  5 ]"});
+        // Printed whole, closing bracket and all, while the window's size stays.
+        QVERIFY(p.surface()->rect().contains(p.surface()->printedRect()));
+        QCOMPARE(p.surface()->printFont().pointSizeF(), 36.0);
         w.HideAllHira();
         w.PrintStatus();
         QCOMPARE(p.surface()->printedLines(), QStringList{" Items left :  104   [ On screen :  0 ]"});
@@ -186,8 +190,11 @@ private Q_SLOTS:
         p.random().seed(99);
         Randomizer copy;
         copy.seed(99);
-        const double x = copy.next() * w.frameGeometry().width() * 15 * 0.9;
-        const double y = copy.next() * w.frameGeometry().height() * 15 * 0.8;
+        const double drawnX = copy.next() * w.frameGeometry().width() * 15 * 0.9;
+        const double drawnY = copy.next() * w.frameGeometry().height() * 15 * 0.8;
+        const QPointF centre = board::keepTileInside({drawnX, drawnY}, {width, height}, p.surface()->sizeTwips());
+        const double x = centre.x();
+        const double y = centre.y();
         const int sleepsBefore = f.sleeps;
         w.DropTile(qint16(index));
 
@@ -201,6 +208,47 @@ private Q_SLOTS:
         QVERIFY(tile->visible());
         QVERIFY(tile->stretch());
         QCOMPARE(p.surface()->controls().back(), tile);
+    }
+
+    // Whole games of both sets: every tile opens wholly on the board, where
+    // it is seen whole at every painted step of its opening.
+    void everyTileOpensOnTheBoard_data()
+    {
+        QTest::addColumn<bool>("hira");
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("hiragana") << true << quint64(3);
+        QTest::newRow("katakana") << false << quint64(4);
+        QTest::newRow("katakana, another seed") << false << quint64(11);
+    }
+
+    void everyTileOpensOnTheBoard()
+    {
+        QFETCH(bool, hira);
+        QFETCH(quint64, seed);
+        FormFixture f(seed);
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        QVERIFY(f.showAndWait());
+        const QRect board = p.surface()->rect();
+        const ImageControl *opening = nullptr;
+        f.onSleep = [&](int) {
+            if (opening && opening->height() > 0)
+                QVERIFY(board.contains(opening->pixelRect()));
+        };
+        hira ? w.Hiragana_Click() : w.Katakana_Click();
+        const std::span<ImageControl *const> tiles = p.tilesInPlay();
+        while (p.KanaList()->listCount() > 1) {
+            opening = tiles[p.KanaList()->itemText(1).toInt()];
+            w.ShowNextKana();
+            QVERIFY(board.contains(opening->pixelRect()));
+        }
+        for (int i = 1; i < int(tiles.size()); ++i) {
+            QVERIFY(tiles[i]->visible());
+            QVERIFY2(board.contains(tiles[i]->pixelRect()), qPrintable(tiles[i]->tag()));
+            QVERIFY(tiles[i]->left() >= 0 && tiles[i]->top() >= 0);
+            QVERIFY(tiles[i]->left() + tiles[i]->width() <= board.width() * 15.f);
+            QVERIFY(tiles[i]->top() + tiles[i]->height() <= board.height() * 15.f);
+        }
     }
 
     void droppingAVisibleTileReopensIt()

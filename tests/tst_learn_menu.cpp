@@ -8,6 +8,7 @@
 #include "support/paint_watch.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -107,7 +108,8 @@ private Q_SLOTS:
     }
 
     // The chart opens on the set being played, hiragana before any game; a
-    // second opening brings back the same window, and it closes with the game.
+    // second opening while it is open brings back the same window; closed, it
+    // is deleted, and it closes with the game.
     void chartOpensOnTheSetBeingPlayed()
     {
         FormFixture f;
@@ -116,19 +118,24 @@ private Q_SLOTS:
         QVERIFY(f.showAndWait());
         learn::LearningAids *aids = aidsOf(w);
         aids->chartAction()->trigger();
-        KanaChart *chart = aids->chart();
+        QPointer<KanaChart> chart = aids->chart();
         QVERIFY(chart);
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         QVERIFY(chart->isWindow());
         QVERIFY(chart->showsHira());
+        aids->chartAction()->trigger();
+        QCOMPARE(aids->chart(), chart.data());
 
         QTest::keyClick(chart, Qt::Key_Escape);
         QVERIFY(!chart->isVisible());
+        QTRY_VERIFY(!chart);
+        QVERIFY(!aids->chart());
         FormFixture::clickMenuBarItem(w, p.Katakana());
         QCOMPARE(p.ActiveSet(), QStringLiteral("kata"));
         QVERIFY(p.Timer1()->isActive());
         aids->chartAction()->trigger();
-        QCOMPARE(aids->chart(), chart);
+        chart = aids->chart();
+        QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!chart->showsHira());
 

@@ -2,6 +2,7 @@
 #include "app/quit_signals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -64,14 +65,15 @@ private Q_SLOTS:
     // one instance takes them at a time.
     void restoresPreviousHandlers();
 
-    // The real program, stopped by a signal, writes its record and exits
-    // normally.
-    void programSavesWhenStopped_data();
-    void programSavesWhenStopped();
+    // The real program, stopped by a signal with nothing answered, exits
+    // normally within a second and leaves the folder as it found it: no file
+    // written, no lock file, no temporary file.
+    void programEndsWhenStopped_data();
+    void programEndsWhenStopped();
 
-    // With a FIFO for a statistics file the program still opens, and stops:
-    // the first request saves what it can and warns, a second one closes the
-    // warning.
+    // With a FIFO for a statistics file the program still opens, and the
+    // first request ends it: nothing was answered, so nothing is written and
+    // nobody is warned.
     void programWithAFifoStops();
 };
 
@@ -133,29 +135,40 @@ void TestQuitSignals::restoresPreviousHandlers()
     QVERIFY(again.isActive());
 }
 
-void TestQuitSignals::programSavesWhenStopped_data()
+void TestQuitSignals::programEndsWhenStopped_data()
 {
     deliversStopSignals_data();
 }
 
-void TestQuitSignals::programSavesWhenStopped()
+void TestQuitSignals::programEndsWhenStopped()
 {
     QFETCH(int, signalNumber);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    // One file with counts and none for katakana: neither is written.
+    QByteArray hira;
+    for (int i = 1; i <= 109; ++i)
+        hira += QByteArray::number(i) + " 2\r\n";
+    {
+        QFile file(dir.filePath(QStringLiteral("hirastats.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(hira) == hira.size());
+    }
     QProcess game;
     QVERIFY2(startProgram(game, folder.path()), "the program is not built or does not start");
 
     QTRY_VERIFY_WITH_TIMEOUT(catches(game.processId(), signalNumber) || game.state() == QProcess::NotRunning, 60000);
     QCOMPARE(game.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(::kill(pid_t(game.processId()), signalNumber), 0);
     QVERIFY(game.waitForFinished(60000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
 
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
-    const QDir dir(folder.path());
-    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("hirastats.txt"))).size(), 545);
-    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("katastats.txt"))).size(), 124 * 5);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("hirastats.txt")});
 }
 
 void TestQuitSignals::programWithAFifoStops()
@@ -170,21 +183,20 @@ void TestQuitSignals::programWithAFifoStops()
 
     QTRY_VERIFY_WITH_TIMEOUT(catches(game.processId(), SIGTERM) || game.state() == QProcess::NotRunning, 60000);
     QCOMPARE(game.state(), QProcess::Running);
-    QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
-    // The other file is written before the warning opens.
-    const QString kata = dir.filePath(QStringLiteral("katastats.txt"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kata).size() == 124 * 5 || game.state() == QProcess::NotRunning, 60000);
-    QCOMPARE(game.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
     QVERIFY(game.waitForFinished(60000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(clock.elapsed())));
 
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
+    QCOMPARE(game.readAllStandardError().contains("not saved"), false);
     struct stat status = {};
     QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-             (QStringList{QStringLiteral("hirastats.txt"), QStringLiteral("katastats.txt")}));
+             QStringList{QStringLiteral("hirastats.txt")});
 }
 
 QTEST_GUILESS_MAIN(TestQuitSignals)

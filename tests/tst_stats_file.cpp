@@ -2,6 +2,7 @@
 #include "stats/stats_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -86,6 +87,24 @@ private Q_SLOTS:
     void saveFailsWhereAFolderStands();
     void copiesAsideWithoutOverwriting();
     void copyAsideOfMissingFileFails();
+
+    // The learner is told, in plain words, what reading changed: a table of
+    // hostile forms with the notice each gives.
+    void tellsChangesRead_data();
+    void tellsChangesRead();
+    // The file written and its copy keep the original's mode.
+    void keepsTheFileMode();
+    // A file far beyond any record is set aside under a second name, not
+    // copied; an earlier copy of the same bytes is found again.
+    void setsHugeFilesAsideByName();
+    void findsAnEarlierCopy();
+    // Leftovers of a save killed half-way go; everything else stays.
+    void removesOnlySaveLeftovers();
+    // A lock file no live process holds is taken at once, whatever it holds;
+    // one that is held makes the other wait, then gives up.
+    void takesUnheldLocksAtOnce_data();
+    void takesUnheldLocksAtOnce();
+    void waitsForAHeldLock();
 
     // Counters stop at 32767 instead of wrapping to -32768.
     void addOneSaturates_data();
@@ -540,6 +559,215 @@ void TestStatsFile::addOneSaturates()
     QFETCH(int, count);
     QFETCH(int, next);
     QCOMPARE(int(stats::addOne(qint16(count))), next);
+}
+
+void TestStatsFile::tellsChangesRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("notice");
+
+    const QString name = QStringLiteral("hirastats.txt: ");
+    // Three tiles: "lines 2-3" stands for "lines 21-109" of the real file.
+    QTest::newRow("canonical") << QByteArray("1 2\r\n3 4\r\n5 6\r\n") << QString();
+    QTest::newRow("fewer lines, LF, no final end") << QByteArray("1 2\n3 4") << QString();
+    QTest::newRow("byte-order mark, leading zero, lone CR")
+        << QByteArray("\xEF\xBB\xBF"
+                      "1 2\r03 4\r")
+        << name + QStringLiteral("some lines were read differently: line 2 as 3 right, 4 wrong");
+    QTest::newRow("leading blank on each line")
+        << QByteArray(" 5 3\r\n 5 3\r\n 5 3\r\n")
+        << name + QStringLiteral("some lines were read differently: line 1 as 0 right, 5 wrong, "
+                                 "line 2 as 0 right, 5 wrong, line 3 as 0 right, 5 wrong");
+    QTest::newRow("two blanks") << QByteArray("5  3\r\n")
+                                << name +
+                                       QStringLiteral("some lines were read differently: line 1 as 5 right, 0 wrong");
+    QTest::newRow("words") << QByteArray("abc def\r\n")
+                           << name + QStringLiteral("some lines were read differently: line 1 as 0 right, 0 wrong");
+    QTest::newRow("blank line") << QByteArray("1 2\r\n\r\n5 6\r\n")
+                                << name + QStringLiteral("line 2 could not be read; lines 2-3 start from 0");
+    QTest::newRow("blank last line") << QByteArray("1 2\r\n3 4\r\n\r\n")
+                                     << name + QStringLiteral("line 3 could not be read; line 3 starts from 0");
+    QTest::newRow("tab between the counts")
+        << QByteArray("7\t3\r\n")
+        << name + QStringLiteral("line 1 could be read only in part, as 7 right, 0 wrong; "
+                                 "lines 2-3 start from 0");
+    QTest::newRow("right count too large") << QByteArray("1 2\r\n40000 1\r\n")
+                                           << name + QStringLiteral("line 2 could not be read; lines 2-3 start from 0");
+    QTest::newRow("wrong count too large")
+        << QByteArray("1 2\r\n3 99999\r\n")
+        << name + QStringLiteral("line 2 could be read only in part, as 3 right, 0 wrong; line 3 starts from 0");
+    QTest::newRow("one line too many") << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 8\r\n")
+                                       << name + QStringLiteral(
+                                                     "lines 4 and after were not read, as there are only 3 kana");
+    QTest::newRow("differences, then a stop")
+        << QByteArray("+1 2\r\n\r\n")
+        << name + QStringLiteral("some lines were read differently: line 1 as 1 right, 2 wrong; "
+                                 "line 2 could not be read; lines 2-3 start from 0");
+    QByteArray utf16;
+    for (const char c : QByteArray("\xFF\xFE"))
+        utf16 += c;
+    for (const char c : QByteArray("1 2\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    QTest::newRow("UTF-16") << utf16
+                            << name + QStringLiteral("some lines were read differently: line 1 as 0 right, 0 wrong; "
+                                                     "line 2 could be read only in part, as 0 right, 0 wrong; "
+                                                     "line 3 starts from 0");
+}
+
+void TestStatsFile::tellsChangesRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, notice);
+    Counts right{}, wrong{};
+    const ReadResult read = stats::readCounts(bytes, right, wrong);
+    QCOMPARE(stats::changesRead(stats::HiraFileName, bytes, read, right, wrong), notice);
+}
+
+void TestStatsFile::keepsTheFileMode()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("hirastats.txt"));
+    QVERIFY(writeFile(path, " 5 3\r\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto modeOf = [](const QString &name) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    const QString copy = stats::copyAside(path);
+    QCOMPARE(copy, path + QStringLiteral(".unread"));
+    QCOMPARE(modeOf(copy), 0644u);
+    QCOMPARE(readFile(copy), QByteArray(" 5 3\r\n"));
+    QVERIFY(stats::replaceFile(path, "0 5\r\n"));
+    QCOMPARE(modeOf(path), 0644u);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(stats::replaceFile(path, "1 5\r\n"));
+    QCOMPARE(modeOf(path), 0640u);
+}
+
+void TestStatsFile::setsHugeFilesAsideByName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("hirastats.txt"));
+    QVERIFY(writeFile(path, "1 1\r\n"));
+    // Sparse: no block of it is ever written.
+    QVERIFY(::truncate(QFile::encodeName(path).constData(), 500LL << 20) == 0);
+    const auto inode = [](const QString &name) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t original = inode(path);
+    QElapsedTimer clock;
+    clock.start();
+    const QString copy = stats::copyAside(path);
+    const qint64 ms = clock.elapsed();
+    QCOMPARE(copy, path + QStringLiteral(".unread"));
+    QCOMPARE(inode(copy), original);
+    QCOMPARE(stats::keptCopyOf(path), copy);
+    // The save's rename leaves the kept name alone.
+    QVERIFY(stats::replaceFile(path, "1 2\r\n"));
+    QCOMPARE(inode(copy), original);
+    QCOMPARE(QFileInfo(copy).size(), 500LL << 20);
+    QCOMPARE(readFile(path), QByteArray("1 2\r\n"));
+    QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+}
+
+void TestStatsFile::findsAnEarlierCopy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("katastats.txt"));
+    QVERIFY(writeFile(path, "5  3\r\n"));
+    QVERIFY(stats::keptCopyOf(path).isEmpty());
+    QVERIFY(writeFile(path + QStringLiteral(".unread"), "other\r\n"));
+    QVERIFY(writeFile(path + QStringLiteral(".unread-7.bak"), "5  3\r\n"));
+    QVERIFY(stats::keptCopyOf(path).isEmpty());
+    QCOMPARE(stats::copyAside(path), path + QStringLiteral(".unread-2"));
+    QCOMPARE(stats::keptCopyOf(path), path + QStringLiteral(".unread-2"));
+}
+
+void TestStatsFile::removesOnlySaveLeftovers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir folder(dir.path());
+    const QString path = folder.filePath(QStringLiteral("hirastats.txt"));
+    const QStringList leftovers{
+        QStringLiteral("hirastats.txt.FYaBCY"),
+        QStringLiteral("hirastats.txt.a1b2c3"),
+        QStringLiteral("hirastats.txt.saving-abcdef"),
+        QStringLiteral("hirastats.txt.unread.Q2xkWm"),
+        QStringLiteral("hirastats.txt.unread-3.saving-X1y2Z3"),
+        QStringLiteral("hirastats.txt.lock.rmlock"),
+        QStringLiteral("hirastats.txt.lock.rmlock.rmlock"),
+    };
+    const QStringList kept{
+        QStringLiteral("hirastats.txt"),          QStringLiteral("hirastats.txt.backup"),
+        QStringLiteral("hirastats.txt.Backup"),   QStringLiteral("hirastats.txt.unread"),
+        QStringLiteral("hirastats.txt.unread-2"), QStringLiteral("hirastats.txt.lock"),
+        QStringLiteral("hirastats.txt.FYaBCY7"),  QStringLiteral("katastats.txt.FYaBCY"),
+        QStringLiteral("hirastats.txt.rmlock"),
+    };
+    for (const QString &name : leftovers + kept)
+        QVERIFY(writeFile(folder.filePath(name), "1 2\r\n"));
+    QStringList removed = stats::removeLeftovers(path);
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    QCOMPARE(removed, expected);
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    QStringList keptSorted = kept;
+    keptSorted.sort();
+    left.sort();
+    QCOMPARE(left, keptSorted);
+}
+
+void TestStatsFile::takesUnheldLocksAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("lockBytes");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock at all");
+    QTest::newRow("another host") << QByteArray("4242\ntirasol\nfaraway-host\n");
+    QTest::newRow("a process of this host that is gone") << QByteArray("999999\ntirasol\n") + qgetenv("HOSTNAME");
+}
+
+void TestStatsFile::takesUnheldLocksAtOnce()
+{
+    QFETCH(QByteArray, lockBytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString lockPath = QDir(dir.path()).filePath(QStringLiteral("hirastats.txt.lock"));
+    QVERIFY(writeFile(lockPath, lockBytes));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        stats::FileLock lock;
+        QCOMPARE(lock.lock(lockPath, 3000), stats::FileLock::State::Held);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+    // Let go, nothing is left behind.
+    QVERIFY(!QFileInfo::exists(lockPath));
+}
+
+void TestStatsFile::waitsForAHeldLock()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString lockPath = QDir(dir.path()).filePath(QStringLiteral("hirastats.txt.lock"));
+    stats::FileLock first;
+    QCOMPARE(first.lock(lockPath, 0), stats::FileLock::State::Held);
+    stats::FileLock second;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(second.lock(lockPath, 200), stats::FileLock::State::Busy);
+    QVERIFY(clock.elapsed() >= 200);
+    first.unlock();
+    QCOMPARE(second.lock(lockPath, 0), stats::FileLock::State::Held);
+    // A folder where the lock file would go: no lock can be had at all.
+    second.unlock();
+    QVERIFY(QDir().mkdir(lockPath));
+    QCOMPARE(second.lock(lockPath, 3000), stats::FileLock::State::Unavailable);
 }
 
 QTEST_GUILESS_MAIN(TestStatsFile)

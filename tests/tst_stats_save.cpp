@@ -56,6 +56,24 @@ QByteArray countsFile(int lines)
     return bytes;
 }
 
+// One more wrong answer to the last tile of each set, so that the end has
+// something to save.
+void answerLastTiles(Form1 &w)
+{
+    const Form1Probe p(w);
+    p.HiraWrong()[kana::HiraCount] = stats::addOne(p.HiraWrong()[kana::HiraCount]);
+    p.KataWrong()[kana::KataCount] = stats::addOne(p.KataWrong()[kana::KataCount]);
+}
+
+// A file's canonical bytes with that answer added to its last line.
+QByteArray answered(const QByteArray &bytes)
+{
+    const qsizetype start = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+    const QByteArray line = bytes.sliced(start).chopped(2);
+    const qsizetype space = line.indexOf(' ');
+    return bytes.first(start) + line.first(space + 1) + QByteArray::number(line.sliced(space + 1).toInt() + 1) + "\r\n";
+}
+
 QStringList entriesOf(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -192,6 +210,15 @@ private Q_SLOTS:
     void sessionSaveKeepsTheCaption();
     void sessionSaveFailureIsToldOnce_data();
     void sessionSaveFailureIsToldOnce();
+
+    // A record read with changes is told at start-up in a box: which file,
+    // what changed, where the file as it was is kept. A copy made by an
+    // earlier run of the same bytes is named again, not made twice.
+    void tellsOfARecordReadWithChanges_data();
+    void tellsOfARecordReadWithChanges();
+    // With nothing answered the end writes nothing and warns of nothing,
+    // even where no file could be written.
+    void nothingAnsweredNothingWritten();
 };
 
 void TestStatsSave::firstRunInEmptyFolder()
@@ -206,12 +233,17 @@ void TestStatsSave::firstRunInEmptyFolder()
     QVERIFY(std::all_of(p.KataRight().begin(), p.KataRight().end(), [](qint16 c) { return c == 0; }));
     QVERIFY(std::all_of(p.KataWrong().begin(), p.KataWrong().end(), [](qint16 c) { return c == 0; }));
 
+    // Nothing answered, nothing to save: no file is made.
     QVERIFY(w.Form_Terminate());
     QCOMPARE(w.windowTitle(), QStringLiteral("Saving files on current folder..."));
+    QVERIFY(f.entries().isEmpty());
+
+    answerLastTiles(w);
+    QVERIFY(w.Form_Terminate());
     QCOMPARE(QFileInfo(Hira).size(), 545);
-    QCOMPARE(readFile(Hira), zeroFile(109));
+    QCOMPARE(readFile(Hira), answered(zeroFile(109)));
     QCOMPARE(QFileInfo(Kata).size(), 124 * 5);
-    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(Kata), answered(zeroFile(124)));
     // Missing files have nothing to keep, so nothing is copied aside; the
     // lock files are gone with the save.
     QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
@@ -246,9 +278,10 @@ void TestStatsSave::savedFileIsCanonical()
     QCOMPARE(p.KataRight()[2], qint16(-3));
     QCOMPARE(p.KataWrong()[2], qint16(4));
 
+    answerLastTiles(w);
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Hira), hiraSaved);
-    QCOMPARE(readFile(Kata), countsFile(124));
+    QCOMPARE(readFile(Hira), answered(hiraSaved));
+    QCOMPARE(readFile(Kata), answered(countsFile(124)));
     QCOMPARE(f.entries(), keptAside ? (QStringList{Hira, HiraCopy, Kata}) : (QStringList{Hira, Kata}));
     QCOMPARE(readFile(HiraCopy), keptAside ? hira : QByteArray("<unreadable>"));
     QVERIFY(f.warnings.isEmpty());
@@ -298,8 +331,9 @@ void TestStatsSave::readsBothFilesWhenOneFails()
     QCOMPARE((QList<int>{p.KataRight()[1], p.KataWrong()[2], p.KataRight()[124]}), kataLoaded);
     QCOMPARE(int(p.HiraRight()[2]), hiraRight2);
 
+    answerLastTiles(w);
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Kata), kataSaved);
+    QCOMPARE(readFile(Kata), answered(kataSaved));
     QCOMPARE(f.entries(), entries);
 }
 
@@ -338,13 +372,16 @@ void TestStatsSave::partlyReadFileIsCopiedAside()
     const Form1Probe p(w);
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE((QList<int>{p.HiraRight()[1], p.HiraRight()[2], p.HiraRight()[3]}), right);
+    // Kept aside at once, so the learner can be told where.
+    QCOMPARE(readFile(HiraCopy), hira);
 
+    answerLastTiles(w);
     QVERIFY(w.Form_Terminate());
     QCOMPARE(readFile(HiraCopy), hira);
-    QCOMPARE(readFile(Hira), saved);
-    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(Hira), answered(saved));
+    QCOMPARE(readFile(Kata), answered(zeroFile(124)));
 
-    // Ending twice writes the same files again but makes no second copy.
+    // Ending twice makes no second copy.
     QVERIFY(w.Form_Terminate());
     QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));
     QVERIFY(f.warnings.isEmpty());
@@ -357,7 +394,8 @@ void TestStatsSave::laterCopiesTakeNewNames()
     const QByteArray second = "2 2\r\n\r\n";
     QVERIFY(writeFile(Hira, first));
     QVERIFY(writeFile(Kata, "3 3\r\n\r\n"));
-    QVERIFY(f.start().Form_Terminate());
+    answerLastTiles(f.start());
+    QVERIFY(f.form->Form_Terminate());
 
     QVERIFY(writeFile(Hira, second));
     Form1 &w = f.start();
@@ -403,8 +441,9 @@ void TestStatsSave::rewrittenFileIsKeptAside()
     Form1 &w = f.start();
     QCOMPARE(w.windowTitle(), QStringLiteral("Tirasol"));
 
+    answerLastTiles(w);
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Hira), hiraSaved);
+    QCOMPARE(readFile(Hira), answered(hiraSaved));
     QCOMPARE(QFileInfo::exists(HiraCopy), keptAside);
     QCOMPARE(readFile(HiraCopy), keptAside ? hira : QByteArray("<unreadable>"));
     // The next save finds the file canonical: no second copy.
@@ -447,12 +486,13 @@ void TestStatsSave::saveFailureWarnsOnceAndSavesTheOther()
     for (const QString &name : foldersAtEnd)
         QVERIFY(QDir().mkdir(name));
 
+    answerLastTiles(w);
     QVERIFY(!w.Form_Terminate());
     QCOMPARE(f.warnings, Warned);
     for (const QString &name : foldersAtStart + foldersAtEnd)
         QVERIFY(QFileInfo(name).isDir());
     for (const QString &name : saved)
-        QCOMPARE(readFile(name), zeroFile(name == Hira ? 109 : 124));
+        QCOMPARE(readFile(name), answered(zeroFile(name == Hira ? 109 : 124)));
     // No temporary file is left behind by the failed save.
     QCOMPARE(f.entries().size(), 2);
 }
@@ -568,9 +608,15 @@ void TestStatsSave::everyAnswerReachesTheDisk()
     QVERIFY(f.showAndWait());
     FormFixture::clickMenuBarItem(w, p.Katakana());
 
-    // When the answer's handler is done, nothing is on disk yet and nothing
-    // painted; by the time the save writes, the answer is on screen.
+    // When a right answer's handler is done, nothing is on disk yet and
+    // nothing painted; by the time the save writes, the answer is on screen.
+    // A wrong answer is on disk before its shake's first step.
     QByteArray fileAtAnswer;
+    QByteArray fileAtShake;
+    f.onSleep = [&](int) {
+        if (fileAtShake.isNull())
+            fileAtShake = readFile(Kata);
+    };
     quint64 framesAtAnswer = 0;
     quint64 framesAtSave = 0;
     connect(p.ChoicesList(), &ListBox::doubleClicked, this, [&] {
@@ -589,13 +635,20 @@ void TestStatsSave::everyAnswerReachesTheDisk()
         const int i = FormFixture::playableTile(w);
         QVERIFY(i > 0);
         const qint16 count = right ? p.KataRight()[i] : p.KataWrong()[i];
+        fileAtShake = {};
         QVERIFY(FormFixture::answer(w, i, right));
         ++answers;
         QCOMPARE(right ? p.KataRight()[i] : p.KataWrong()[i], qint16(count + 1));
-        QCOMPARE(fileAtAnswer, before);
+        if (right) {
+            QCOMPARE(fileAtAnswer, before);
+            QVERIFY(fileAtShake.isNull());
+        } else {
+            QCOMPARE(fileAtShake, kataFileOf({&w}));
+        }
 
         QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
-        QVERIFY2(framesAtSave > framesAtAnswer, "the save ran before the answer was shown");
+        if (right)
+            QVERIFY2(framesAtSave > framesAtAnswer, "the save ran before the answer was shown");
         QCOMPARE(answersIn(readFile(Kata)), answers);
     }
 
@@ -760,8 +813,9 @@ void TestStatsSave::hugeFileIsReadInPartAndKeptWhole()
     QCOMPARE(p.HiraRight()[1], qint16(1));
     QCOMPARE(p.HiraWrong()[1], qint16(2));
 
+    answerLastTiles(w);
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
+    QCOMPARE(readFile(Hira), answered("1 2\r\n" + zeroFile(108)));
     QCOMPARE(readFile(HiraCopy), huge);
 }
 
@@ -838,18 +892,19 @@ void TestStatsSave::sessionSaveKeepsTheCaption()
     const Form1Probe p(w);
     const QString caption = w.windowTitle();
     int asked = 0;
+    answerLastTiles(w);
     w.saveForSession([&] { return ++asked, true; });
 
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(asked, 0);
-    QCOMPARE(readFile(Hira), "1 2\r\n" + zeroFile(108));
-    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(Hira), answered("1 2\r\n" + zeroFile(108)));
+    QCOMPARE(readFile(Kata), answered(zeroFile(124)));
     QCOMPARE(readFile(HiraCopy), QByteArray("1 2\r\n\r\n"));
 
     // The session was cancelled and the player answered once more.
-    p.KataWrong()[124] = 1;
+    p.KataWrong()[124] = 2;
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(readFile(Kata), zeroFile(123) + "0 1\r\n");
+    QCOMPARE(readFile(Kata), zeroFile(123) + "0 2\r\n");
     QCOMPARE(f.entries(), (QStringList{Hira, HiraCopy, Kata}));
     QVERIFY(f.warnings.isEmpty());
 }
@@ -870,12 +925,70 @@ void TestStatsSave::sessionSaveFailureIsToldOnce()
     FormFixture f(FormFixture::EmptyFolder{});
     Form1 &w = f.start();
     QVERIFY(QDir().mkdir(Hira));
+    answerLastTiles(w);
     w.saveForSession([&] { return mayInteract; });
     QCOMPARE(f.warnings.size(), toldAtSession);
-    QCOMPARE(readFile(Kata), zeroFile(124));
+    QCOMPARE(readFile(Kata), answered(zeroFile(124)));
 
     QVERIFY(!w.Form_Terminate());
     QCOMPARE(f.warnings, Warned);
+}
+
+void TestStatsSave::tellsOfARecordReadWithChanges_data()
+{
+    QTest::addColumn<QByteArray>("hira");
+    QTest::addColumn<QByteArray>("kata");
+    QTest::addColumn<QString>("told");
+
+    const QString folder = QDir::currentPath();
+    QTest::newRow("canonical") << countsFile(109) << countsFile(124) << QString();
+    QTest::newRow("blank line 21") << countsFile(20) + "\r\n" + countsFile(88) << countsFile(124)
+                                   << QStringLiteral(
+                                          "hirastats.txt: line 21 could not be read; lines 21-109 start from 0\n"
+                                          "The file as it was is kept in %1/hirastats.txt.unread.");
+    QTest::newRow("leading blanks in both")
+        << QByteArray(" 5 3\r\n") << QByteArray(" 5 3\r\n 5 3\r\n 5 3\r\n 5 3\r\n")
+        << QStringLiteral("hirastats.txt: some lines were read differently: line 1 as 0 right, 5 wrong\n"
+                          "The file as it was is kept in %1/hirastats.txt.unread.\n\n"
+                          "katastats.txt: some lines were read differently: line 1 as 0 right, 5 wrong, "
+                          "line 2 as 0 right, 5 wrong, line 3 as 0 right, 5 wrong and 1 more\n"
+                          "The file as it was is kept in %1/katastats.txt.unread.");
+}
+
+void TestStatsSave::tellsOfARecordReadWithChanges()
+{
+    QFETCH(QByteArray, hira);
+    QFETCH(QByteArray, kata);
+    QFETCH(QString, told);
+
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(writeFile(Hira, hira));
+    QVERIFY(writeFile(Kata, kata));
+    const QString expected = told.isEmpty() ? QString()
+                                            : QString(stats::ChangesTitle) + QLatin1Char('|') +
+                                                  QString(stats::ChangesIntro) + told.arg(f.folder.path());
+    for (int run = 0; run < 2; ++run) {
+        Form1 &w = f.start();
+        QCOMPARE(f.notices, expected.isEmpty() ? QStringList() : QStringList{expected});
+        f.notices.clear();
+        // Nothing answered: the files stay as they are, and so do the copies.
+        QVERIFY(w.Form_Terminate());
+        QCOMPARE(readFile(Hira), hira);
+        QCOMPARE(readFile(Kata), kata);
+    }
+    QCOMPARE(f.entries().size(), 2 + int(told.count(QStringLiteral(".unread"))));
+}
+
+void TestStatsSave::nothingAnsweredNothingWritten()
+{
+    FormFixture f(FormFixture::EmptyFolder{});
+    QVERIFY(QDir().mkdir(Hira));
+    int socketFd = -1;
+    QVERIFY(make(Kind::Fifo, Kata, socketFd));
+    Form1 &w = f.start();
+    QVERIFY(w.Form_Terminate());
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(f.entries(), (QStringList{Hira, Kata}));
 }
 
 QTEST_MAIN(TestStatsSave)

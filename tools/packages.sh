@@ -10,11 +10,12 @@
 # that stand in for Arial, Tahoma and Verdana.
 TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev fonts-liberation fonts-dejavu-core)
 
-# Running every check: clang-format for the layout of the code, an X server
-# and Xlib for the window test, a sound server and its recorder for hearing the
-# readings, clang and its runtime for the fuzzer, reuse for the licence of every
-# file, and what builds, validates and lints the Debian package.
-TIRASOL_CHECK_PACKAGES=(clang-format xvfb libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+# Running every check: clang-format for the layout of the code, an X server,
+# a window manager and Xlib for the window tests, a sound server and its
+# recorder for hearing the readings, clang and its runtime for the fuzzer,
+# reuse for the licence of every file, and what builds, validates and lints
+# the Debian package.
+TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
     reuse dpkg-dev file desktop-file-utils appstream lintian)
 
 # Only for redrawing the kana pictures and speaking the readings anew

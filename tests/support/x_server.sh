@@ -1,20 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the tests that run the game on an X server of their own.
-#   start_x_server XVFB SCRATCH   starts Xvfb and points DISPLAY and Qt at it,
-#                                 with a home of its own in SCRATCH/home
+#   start_x_server XVFB SCRATCH [SCREEN]
+#                                 starts Xvfb (SCREEN as WxHxD, 1280x1024x24
+#                                 unless given) and points DISPLAY and Qt at
+#                                 it, with a home of its own in SCRATCH/home
+#   start_window_manager OPENBOX SCRATCH
+#                                 starts openbox on it and waits until it runs
 #   start_game SCRATCH PROGRAM S  runs the game in SCRATCH/play for S seconds at most
 #   wait_for_game SCRATCH         waits for it, shows its output, sets game_status
 #   expect_clean_exit             the game ended by itself, with status 0
 #   fail MESSAGE                  prints MESSAGE and ends the test
-# Both processes are removed when the script exits, however it ends.
+#   x_server_unavailable MESSAGE  what a server that cannot start does: fail,
+#                                 unless the script defines it anew
+# Every process started here is removed when the script exits, however it ends.
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
+x_server_unavailable() {
+    fail "$@"
+}
+
 xvfb_pid=
+wm_pid=
 game_pid=
 game_limit=
 game_status=
@@ -25,25 +36,26 @@ cleanup() {
         kill -KILL -- "-$game_pid" 2>/dev/null || kill -KILL "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
     fi
+    [[ -n $wm_pid ]] && kill -TERM "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     return 0
 }
 trap cleanup EXIT
 
 start_x_server() {
-    local xvfb=$1 scratch=$2 i display
+    local xvfb=$1 scratch=$2 screen=${3:-1280x1024x24} i display
     # The server picks a free display number itself and writes it once it
     # accepts clients, so parallel tests never collide and nothing has to sleep.
-    "$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
         3>"$scratch/display" 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
     for ((i = 0; i < 300; ++i)); do
         [[ -s $scratch/display ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+        kill -0 "$xvfb_pid" 2>/dev/null || x_server_unavailable "Xvfb did not start: $(cat "$scratch/xvfb.log")"
         sleep 0.1
     done
     display=$(tr -d '[:space:]' <"$scratch/display")
-    [[ -n $display ]] || fail "Xvfb gave no display number"
+    [[ -n $display ]] || x_server_unavailable "Xvfb gave no display number"
 
     mkdir -p "$scratch/runtime" "$scratch/home/.config"
     chmod 700 "$scratch/runtime"
@@ -60,6 +72,21 @@ start_x_server() {
     # No session bus: Qt's connection attempt fails at once instead of launching one.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus"
     unset WAYLAND_DISPLAY XAUTHORITY
+}
+
+# openbox runs its startup command once it manages the screen: from then on
+# every new window is framed, placed and focused by it.
+start_window_manager() {
+    local openbox=$1 scratch=$2 i
+    rm -f "$scratch/wm-ready"
+    "$openbox" --sm-disable --startup "touch '$scratch/wm-ready'" >"$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 300; ++i)); do
+        [[ -e $scratch/wm-ready ]] && return 0
+        kill -0 "$wm_pid" 2>/dev/null || x_server_unavailable "openbox did not start: $(cat "$scratch/openbox.log")"
+        sleep 0.1
+    done
+    x_server_unavailable "openbox did not start within 30 s: $(cat "$scratch/openbox.log")"
 }
 
 # timeout passes a SIGTERM on to the game and ends a hung one; the callers keep

@@ -4,7 +4,8 @@
 #
 # Runs the real game on an X server of its own in the folder SCRATCH, ends it,
 # and checks the statistics files it leaves there.
-#   START  empty:  no statistics files yet; both are created at exit, all zero.
+#   START  empty:  no statistics files yet; nothing is answered, so none is
+#                  created at exit.
 #          counts: canonical files with counts; they come back byte-identical.
 #   STOP   close:  a WM_DELETE_WINDOW request, as from a window manager.
 #          term:   SIGTERM, as from a session ending or `kill`.
@@ -25,10 +26,7 @@ source "$support/stats_files.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/expected"
 case $start in
-empty)
-    write_stats "$scratch/expected/hirastats.txt" 109 zeros
-    write_stats "$scratch/expected/katastats.txt" 124 zeros
-    ;;
+empty) ;;
 counts)
     write_stats "$scratch/play/hirastats.txt" 109 counts
     write_stats "$scratch/play/katastats.txt" 124 counts
@@ -53,5 +51,9 @@ esac
 
 wait_for_game "$scratch"
 expect_clean_exit
-expect_stats_files "$scratch"
+if [[ $start == empty ]]; then
+    [[ -z $(ls -A "$scratch/play") ]] || fail "nothing was answered, yet the folder holds $(ls -A "$scratch/play")"
+else
+    expect_stats_files "$scratch"
+fi
 echo "PASS: $start/$stop"
