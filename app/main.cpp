@@ -3,8 +3,10 @@
 #include "app/main_window.h"
 #include "app/quit_key.h"
 #include "app/quit_signals.h"
+#include "app/translations.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -15,12 +17,14 @@ int main(int argc, char *argv[])
     {
         // Read before the window system is reached, so that --help and
         // --version work where there is no display.
-        const QCoreApplication commandLine(argc, argv);
+        QCoreApplication commandLine(argc, argv);
+        installTranslations(commandLine, QLocale());
         const CommandLineVerdict verdict = readCommandLine(QCoreApplication::arguments());
         if (!verdict.play)
             return verdict.exitCode;
     }
     QApplication app(argc, argv);
+    installTranslations(app, QLocale());
     // The file of the one setting is named after these; the statistics files stay
     // in the current folder.
     QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));

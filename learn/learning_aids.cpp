@@ -5,6 +5,7 @@
 #include "learn/side_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -25,9 +26,9 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     : m_game(game)
     , m_counters(counters)
     , m_playingHira(std::move(playingHira))
-    , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))
-    , m_chartAction(m_menu->addAction(QStringLiteral("Kana chart")))
-    , m_speakAction(m_menu->addAction(QStringLiteral("Speak readings")))
+    , m_menu(game->menuBar()->addMenu(QCoreApplication::translate("Chart", "Learn")))
+    , m_chartAction(m_menu->addAction(QCoreApplication::translate("Chart", "Kana chart")))
+    , m_speakAction(m_menu->addAction(QCoreApplication::translate("Chart", "Speak readings")))
 {
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());

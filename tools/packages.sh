@@ -6,9 +6,11 @@
 
 # Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
 # brings the GL headers that find_package(Qt6 Gui) wants), Qt Multimedia for
-# the spoken readings (its library brings the PulseAudio client) and the fonts
-# that stand in for Arial, Tahoma and Verdana.
-TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev fonts-liberation fonts-dejavu-core)
+# the spoken readings (its library brings the PulseAudio client), Qt
+# Linguist's tools for the translations and the fonts that stand in for Arial,
+# Tahoma and Verdana.
+TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools
+    fonts-liberation fonts-dejavu-core)
 
 # Running every check: clang-format for the layout of the code, an X server,
 # a window manager and Xlib for the window tests, a sound server and its
