@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing from the keyboard. Each key calls the handler that the matching
 // mouse action calls, in the same order, so a game played by keys draws the
 // same random numbers and counts the same answers as one played by the mouse.

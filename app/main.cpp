@@ -1,7 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/quit_key.h"
 #include "app/quit_signals.h"
+#include "app/translations.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -9,13 +14,23 @@
 
 int main(int argc, char *argv[])
 {
+    {
+        // Read before the window system is reached, so that --help and
+        // --version work where there is no display.
+        QCoreApplication commandLine(argc, argv);
+        installTranslations(commandLine, QLocale());
+        const CommandLineVerdict verdict = readCommandLine(QCoreApplication::arguments());
+        if (!verdict.play)
+            return verdict.exitCode;
+    }
     QApplication app(argc, argv);
+    installTranslations(app, QLocale());
     // The file of the one setting is named after these; the statistics files stay
     // in the current folder.
     QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));
     QCoreApplication::setApplicationName(QStringLiteral("tirasol"));
     // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tirasol.Tirasol"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TIRASOL_APP_ID));
 
     // A request to stop leaves the event loop like a closed window does, so
     // the record is saved below instead of being lost with the process. A
@@ -24,6 +39,7 @@ int main(int argc, char *argv[])
     QObject::connect(&quitSignals, &QuitSignals::stopRequested, &app, [] { QCoreApplication::exit(0); });
 
     Form1 window;
+    addQuitKey(window);
     quitSignals.watchWindow(&window);
 
 #if QT_CONFIG(sessionmanager)

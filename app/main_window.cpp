@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
@@ -27,7 +28,7 @@ Form1::Form1(Form1Options options, QWidget *parent)
     , m_random(options.seed)
     , m_options(std::move(options))
 {
-    setWindowTitle(QStringLiteral("Tirasol"));
+    setWindowTitle(tr("Tirasol"));
     setWindowIcon(QIcon(QStringLiteral(":/app/tirasol.png")));
 
     m_surface = new Surface(this);
@@ -113,24 +114,24 @@ void Form1::createMenus()
     QMenuBar *bar = menuBar();
     // Commands on the bar run on a click on their caption; check marks show
     // only what the handlers set, so every click handler sets them all.
-    Hiragana = bar->addAction(QStringLiteral("Hiragana"));
-    Katakana = bar->addAction(QStringLiteral("Katakana"));
+    Hiragana = bar->addAction(tr("Hiragana"));
+    Katakana = bar->addAction(tr("Katakana"));
 
-    KanaSelect = bar->addMenu(QStringLiteral("Selection : Random"));
-    RandomKanas = KanaSelect->addAction(QStringLiteral("Random"));
-    LeastUsedFirst = KanaSelect->addAction(QStringLiteral("Least used"));
-    LeastKnownFirst = KanaSelect->addAction(QStringLiteral("Least known"));
-    FixedList = KanaSelect->addAction(QStringLiteral("Fixed list"));
+    KanaSelect = bar->addMenu(tr("Selection : Random"));
+    RandomKanas = KanaSelect->addAction(tr("Random"));
+    LeastUsedFirst = KanaSelect->addAction(tr("Least used"));
+    LeastKnownFirst = KanaSelect->addAction(tr("Least known"));
+    FixedList = KanaSelect->addAction(tr("Fixed list"));
 
-    KanaStats = bar->addMenu(QStringLiteral("Kana Stats"));
+    KanaStats = bar->addMenu(tr("Kana Stats"));
     KanaStats->menuAction()->setEnabled(false);
-    HideStats = KanaStats->addAction(QStringLiteral("Hide stats"));
-    Percentage = KanaStats->addAction(QStringLiteral("Percentage"));
-    Fractions = KanaStats->addAction(QStringLiteral("Fractions"));
+    HideStats = KanaStats->addAction(tr("Hide stats"));
+    Percentage = KanaStats->addAction(tr("Percentage"));
+    Fractions = KanaStats->addAction(tr("Fractions"));
 
-    LiveStats = bar->addAction(QStringLiteral("Live Stats OFF"));
+    LiveStats = bar->addAction(tr("Live Stats OFF"));
     LiveStats->setEnabled(false);
-    Credits = bar->addAction(QStringLiteral("Credits"));
+    Credits = bar->addAction(tr("Credits"));
 
     for (QAction *item : {RandomKanas, LeastUsedFirst, LeastKnownFirst, FixedList, HideStats, Percentage, Fractions})
         item->setCheckable(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how long the kana chart takes to open: construction, show and the
 // first paint of the hiragana tab, over a record where most characters have
 // answers. The first opening pays for fonts and the picture decoder's start;

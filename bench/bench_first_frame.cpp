@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon the window's first frame is painted after the process starts.
 // One launch is one figure and one figure can mislead, so by default the
 // program starts itself several times and prints min / median / max:

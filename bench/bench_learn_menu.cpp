@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what the Learn menu costs the game: setting it up while the window is
 // built, which every start pays, and the reading said after a right answer,
 // which holds the game while speak() runs. The first reading also makes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how fast the window opens and how the animations pace themselves,
 // on the same code the program runs. Run it on a real display (or Xvfb) for
 // figures that include getting pixels to the screen:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 void Form1::Form_MouseMove(qint16 button, qint16 shift, float x, float y)

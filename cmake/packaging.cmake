@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation into the desktop's places (menu entry, icon theme, software
 # catalogue) and the Debian package built from it with `cpack -G DEB`.
 # Included from the top-level CMakeLists.txt after the executable's own
@@ -5,7 +6,13 @@
 
 # The desktop entry, the icon and the catalogue entry are all named by the
 # application's reverse-domain identifier, as desktop environments expect.
-set(TIRASOL_APP_ID "org.tirasol.Tirasol")
+# Lower case, as the software catalogue recommends.
+set(TIRASOL_APP_ID "org.tirasol.tirasol")
+target_compile_definitions(tirasol PRIVATE TIRASOL_APP_ID="${TIRASOL_APP_ID}")
+# The package's maintainer, also the signer of its changelog; a distribution
+# that packages Tirasol puts its own here.
+set(TIRASOL_MAINTAINER "The Tirasol developers <developers@tirasol.org>"
+  CACHE STRING "Maintainer of the Debian package: Name <address>")
 
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/tirasol.desktop.in
@@ -30,10 +37,27 @@ foreach(size 48 64 128)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The manual page and the Debian changelog are installed compressed, as
+# Debian's policy asks; gzip -n keeps the package reproducible.
+find_program(TIRASOL_GZIP gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/docs/tirasol.1 ${packaging_dir}/tirasol.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging_dir}/changelog @ONLY)
+foreach(page tirasol.1 changelog)
+  add_custom_command(OUTPUT ${packaging_dir}/${page}.gz
+    COMMAND ${TIRASOL_GZIP} -9 -n -f -k ${packaging_dir}/${page}
+    DEPENDS ${packaging_dir}/${page}
+    COMMENT "Compressing ${page}")
+endforeach()
+add_custom_target(tirasol_docs ALL DEPENDS ${packaging_dir}/tirasol.1.gz ${packaging_dir}/changelog.gz)
+install(FILES ${packaging_dir}/tirasol.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tirasol)
 set(CPACK_PACKAGE_VENDOR "The Tirasol developers")
-set(CPACK_PACKAGE_CONTACT "The Tirasol developers")
+set(CPACK_PACKAGE_CONTACT "${TIRASOL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIRASOL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill for reading the Japanese kana")
 set(CPACK_PACKAGE_DESCRIPTION
   "Picture tiles of the hiragana or katakana keep appearing in the window;\n\

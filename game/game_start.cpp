@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "game/queue_order.h"
 
@@ -28,7 +29,7 @@ void Form1::startGame(bool hira)
     StatsLabel->setVisible(false);
     LiveStats->setEnabled(true);
     KanaStats->menuAction()->setEnabled(true);
-    setWindowTitle(QStringLiteral("Tirasol"));
+    setWindowTitle(tr("Tirasol"));
     const auto random = [this] { return m_random.next(); };
     const KanaSet set = kanaSet(hira);
     const QStringList queue = game::buildQueue(SelectionMode, set.right, set.wrong, random);

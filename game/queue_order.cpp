@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/queue_order.h"
 
 #include "controls/number_text.h"
 #include "controls/sorted_text.h"
+
+#include <QCoreApplication>
 
 namespace game {
 
@@ -9,13 +12,13 @@ QString selectionCaption(qint16 mode)
 {
     switch (mode) {
     case LeastUsed:
-        return QStringLiteral("Selection : Least  used");
+        return QCoreApplication::translate("Game", "Selection : Least  used");
     case LeastKnown:
-        return QStringLiteral("Selection : Least known");
+        return QCoreApplication::translate("Game", "Selection : Least known");
     case Fixed:
-        return QStringLiteral("Selection : Fixed");
+        return QCoreApplication::translate("Game", "Selection : Fixed");
     default:
-        return QStringLiteral("Selection : Random");
+        return QCoreApplication::translate("Game", "Selection : Random");
     }
 }
 

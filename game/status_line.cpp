@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/status_line.h"
 
 #include "controls/number_text.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -11,9 +13,9 @@ namespace game {
 QString statusLine(int itemsLeft, int onScreen)
 {
     if (itemsLeft <= 0)
-        return QStringLiteral(" All clear !  Game complete !");
-    return QStringLiteral(" Items left : ") + NumberText(itemsLeft) + QStringLiteral("   [ On screen : ") +
-           NumberText(onScreen) + QStringLiteral(" ]");
+        return QCoreApplication::translate("Game", " All clear !  Game complete !");
+    return QCoreApplication::translate("Game", " Items left : %1   [ On screen : %2 ]")
+        .arg(NumberText(itemsLeft), NumberText(onScreen));
 }
 
 namespace {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QString>
 
@@ -10,7 +12,8 @@ QString statusLine(int itemsLeft, int onScreen);
 
 inline QString liveStatsCaption(bool on)
 {
-    return on ? QStringLiteral("Live Stats ON") : QStringLiteral("Live Stats OFF");
+    return on ? QCoreApplication::translate("Game", "Live Stats ON")
+              : QCoreApplication::translate("Game", "Live Stats OFF");
 }
 
 // The font's point size, or the largest smaller one in steps of a quarter

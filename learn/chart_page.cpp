@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/chart_page.h"
 
 #include "learn/chart_summary.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -293,7 +295,8 @@ void ChartPage::paintChart(QPainter &painter, QSize size, const QRectF &exposed)
 
     if (g.summary.intersects(exposed)) {
         const QFont bold = pixelFont(font(), QFontInfo(font()).pixelSize() * 1.1, true);
-        const QString setName = m_hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana");
+        const QString setName = m_hira ? QCoreApplication::translate("Chart", "Hiragana")
+                                       : QCoreApplication::translate("Chart", "Katakana");
         painter.setPen(Ink);
         painter.setFont(bold);
         painter.drawText(g.summary, Qt::AlignLeft | Qt::AlignVCenter, setName);
@@ -422,8 +425,8 @@ void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
         QString text;
     };
     const Entry records[] = {
-        {stats::RecordBand::Unanswered, QStringLiteral("new: not answered yet")},
-        {stats::RecordBand::Red, QStringLiteral("0–40 % right")},
+        {stats::RecordBand::Unanswered, QCoreApplication::translate("Chart", "new: not answered yet")},
+        {stats::RecordBand::Red, QCoreApplication::translate("Chart", "0–40 % right")},
         {stats::RecordBand::Yellow, QStringLiteral("41–60 %")},
         {stats::RecordBand::Green, QStringLiteral("61–100 %")},
     };

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/chart_summary.h"
 
 #include "stats/stats_caption.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <QCoreApplication>
 
 namespace learn {
 
@@ -50,14 +53,17 @@ QString chartSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const 
 {
     const ChartSummary summary = chartSummary(right, wrong);
     const int setSize = int(tiles.size()) - 1;
-    QString line = QStringLiteral("%1 of %2 answered · %3 green").arg(summary.answered).arg(setSize).arg(summary.green);
+    QString line = QCoreApplication::translate("Chart", "%1 of %2 answered · %3 green")
+                       .arg(summary.answered)
+                       .arg(setSize)
+                       .arg(summary.green);
     QStringList weakest;
     for (const int index : summary.weakest) {
         weakest << QString::fromLatin1(tiles[index].reading) + QLatin1Char(' ') +
                        percentText(right[index], wrong[index]);
     }
     if (!weakest.isEmpty())
-        line += QStringLiteral(" · weakest: ") + weakest.join(QStringLiteral(", "));
+        line += QCoreApplication::translate("Chart", " · weakest: ") + weakest.join(QStringLiteral(", "));
     return line;
 }
 
@@ -79,7 +85,7 @@ CellRecord cellRecord(qint16 right, qint16 wrong)
 {
     const int total = totalOf(right, wrong);
     if (total == 0)
-        return {QStringLiteral("new"), {}};
+        return {QCoreApplication::translate("Chart", "new"), {}};
     const int percent = int(std::floor(100.0 * right / total));
     return {QStringLiteral("%1/%2").arg(right).arg(total), QStringLiteral("%1%").arg(percent)};
 }
@@ -87,8 +93,8 @@ CellRecord cellRecord(qint16 right, qint16 wrong)
 QString cellToolTip(const QString &reading, qint16 right, qint16 wrong)
 {
     if (totalOf(right, wrong) == 0)
-        return reading + QStringLiteral(": not answered yet");
-    return QStringLiteral("%1: %2 right, %3 wrong (%4)")
+        return QCoreApplication::translate("Chart", "%1: not answered yet").arg(reading);
+    return QCoreApplication::translate("Chart", "%1: %2 right, %3 wrong (%4)")
         .arg(reading)
         .arg(right)
         .arg(wrong)

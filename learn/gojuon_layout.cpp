@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/gojuon_layout.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <set>
+
+#include <QCoreApplication>
 
 namespace learn {
 
@@ -71,10 +74,10 @@ constexpr RowPlan ExtendedRows[] = {
 // The voiced rows and the extended sounds share the middle panel: together
 // they are about as tall as the basic table and the combinations.
 constexpr SectionPlan Sections[] = {
-    {"Basic sounds", 0, 1, Vowels, BasicRows},
-    {"Voiced sounds", 1, 1, Vowels, VoicedRows},
-    {"Combinations", 2, 2, ComboColumns, ComboRows},
-    {"Extended sounds", 1, 2, ExtendedColumns, ExtendedRows},
+    {QT_TRANSLATE_NOOP("Chart", "Basic sounds"), 0, 1, Vowels, BasicRows},
+    {QT_TRANSLATE_NOOP("Chart", "Voiced sounds"), 1, 1, Vowels, VoicedRows},
+    {QT_TRANSLATE_NOOP("Chart", "Combinations"), 2, 2, ComboColumns, ComboRows},
+    {QT_TRANSLATE_NOOP("Chart", "Extended sounds"), 1, 2, ExtendedColumns, ExtendedRows},
 };
 
 constexpr int OtherColumns = 5;
@@ -144,7 +147,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     std::set<int> usedPanels;
     for (int s = 0; s < planSectionCount; ++s) {
         const SectionPlan &plan = Sections[s];
-        ChartSection section{QString::fromLatin1(plan.title), plan.panel, labelsOf(plan.columns), {}};
+        ChartSection section{QCoreApplication::translate("Chart", plan.title), plan.panel, labelsOf(plan.columns), {}};
         keptRow[s].assign(plan.rows.size(), -1);
         for (int r = 0; r < int(plan.rows.size()); ++r) {
             const auto &cells = occupant[s][r];
@@ -169,7 +172,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     }
 
     if (!unplaced.empty()) {
-        ChartSection other{QStringLiteral("Other"), int(usedPanels.size()), {}, {}};
+        ChartSection other{QCoreApplication::translate("Chart", "Other"), int(usedPanels.size()), {}, {}};
         for (int c = 0; c < OtherColumns; ++c)
             other.columnLabels << QString();
         const int section = int(layout.sections.size());

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/kana_chart.h"
 
 #include "kana/kana_sets.h"
 #include "learn/chart_page.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,12 +45,12 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     , m_hiraPage(new ChartPage(true, counters.hiraRight, counters.hiraWrong))
     , m_kataPage(new ChartPage(false, counters.kataRight, counters.kataWrong))
     , m_askSaveName([](QWidget *parent, const QString &suggestedName) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save picture"),
+        return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Chart", "Save picture"),
                                             QDir::home().filePath(suggestedName),
-                                            QStringLiteral("PNG pictures (*.png)"));
+                                            QCoreApplication::translate("Chart", "PNG pictures (*.png)"));
     })
 {
-    setWindowTitle(QStringLiteral("Kana chart"));
+    setWindowTitle(QCoreApplication::translate("Chart", "Kana chart"));
 
     // Both tabs draw cells of one size, so switching keeps the same look.
     const QSizeF units = m_hiraPage->gridUnits().expandedTo(m_kataPage->gridUnits());
@@ -56,19 +58,19 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     m_kataPage->setGridUnits(units);
 
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(scrolled(m_hiraPage), QStringLiteral("Hiragana"));
-    m_tabs->addTab(scrolled(m_kataPage), QStringLiteral("Katakana"));
+    m_tabs->addTab(scrolled(m_hiraPage), QCoreApplication::translate("Chart", "Hiragana"));
+    m_tabs->addTab(scrolled(m_kataPage), QCoreApplication::translate("Chart", "Katakana"));
     auto *corner = new QWidget;
     auto *cornerLayout = new QHBoxLayout(corner);
     cornerLayout->setContentsMargins(0, 2, 6, 2);
-    m_speedButton = new QPushButton(QStringLiteral("Answer speed"));
+    m_speedButton = new QPushButton(QCoreApplication::translate("Chart", "Answer speed"));
     m_speedButton->setCheckable(true);
     m_speedButton->setEnabled(false);
-    m_speedButton->setToolTip(QStringLiteral("Each kana's median answer time over its last 10 answers"));
+    m_speedButton->setToolTip(QCoreApplication::translate("Chart", "Each kana's median answer time over its last 10 answers"));
     cornerLayout->addWidget(m_speedButton);
     connect(m_speedButton, &QAbstractButton::toggled, this, &KanaChart::showSpeed);
     connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshSpeed);
-    auto *save = new QPushButton(QStringLiteral("Save picture..."));
+    auto *save = new QPushButton(QCoreApplication::translate("Chart", "Save picture..."));
     save->setObjectName(QStringLiteral("savePicture"));
     cornerLayout->addWidget(save);
     m_tabs->setCornerWidget(corner, Qt::TopRightCorner);
@@ -190,8 +192,8 @@ void KanaChart::savePictureClicked()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
     if (!savePicture(hira, path)) {
-        QMessageBox::warning(
-            this, QStringLiteral("Kana chart"),
-            QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
+        QMessageBox::warning(this, QCoreApplication::translate("Chart", "Kana chart"),
+                             QCoreApplication::translate("Chart", "The picture could not be saved as %1.")
+                                 .arg(QDir::toNativeSeparators(path)));
     }
 }

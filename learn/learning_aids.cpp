@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/learning_aids.h"
 
 #include "learn/answer_journal.h"
@@ -6,6 +7,7 @@
 #include "learn/side_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QMainWindow>
@@ -27,10 +29,10 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     : m_game(game)
     , m_counters(counters)
     , m_playingHira(std::move(playingHira))
-    , m_menu(game->menuBar()->addMenu(QStringLiteral("Learn")))
-    , m_chartAction(m_menu->addAction(QStringLiteral("Kana chart")))
-    , m_speakAction(m_menu->addAction(QStringLiteral("Speak readings")))
-    , m_progressAction(m_menu->addAction(QStringLiteral("Progress")))
+    , m_menu(game->menuBar()->addMenu(QCoreApplication::translate("Chart", "Learn")))
+    , m_chartAction(m_menu->addAction(QCoreApplication::translate("Chart", "Kana chart")))
+    , m_speakAction(m_menu->addAction(QCoreApplication::translate("Chart", "Speak readings")))
+    , m_progressAction(m_menu->addAction(QCoreApplication::translate("Chart", "Progress")))
     , m_journal(std::make_unique<AnswerJournal>(QDir::current().absoluteFilePath(QLatin1String(JournalFileName))))
 {
     m_speakAction->setCheckable(true);

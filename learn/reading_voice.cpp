@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/reading_voice.h"
 
 #include "learn/clip_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/stats_caption.h"
 
 #include "controls/number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include "stats/stats_file.h"
@@ -44,27 +45,27 @@ QString saveFailureText(const SaveResult &result)
         case SaveFailure::None:
             continue;
         case SaveFailure::Busy:
-            why = QStringLiteral("another window kept it locked");
+            why = QCoreApplication::translate("Record", "another window kept it locked");
             break;
         case SaveFailure::NotRegular:
-            why = QStringLiteral("it is not a regular file");
+            why = QCoreApplication::translate("Record", "it is not a regular file");
             break;
         case SaveFailure::Unreadable:
-            why = QStringLiteral("it cannot be read");
+            why = QCoreApplication::translate("Record", "it cannot be read");
             break;
         case SaveFailure::CopyFailed:
-            why = QStringLiteral("it could not be copied aside first");
+            why = QCoreApplication::translate("Record", "it could not be copied aside first");
             break;
         case SaveFailure::WriteFailed:
-            why = QStringLiteral("it could not be written");
+            why = QCoreApplication::translate("Record", "it could not be written");
             break;
         }
-        parts += QStringLiteral("%1 was not saved: %2").arg(file.path, why);
+        parts += QCoreApplication::translate("Record", "%1 was not saved: %2").arg(file.path, why);
     }
     if (parts.isEmpty())
         return {};
     return QLatin1String("tirasol: ") + parts.join(QLatin1String("; ")) +
-           QLatin1String("; this run's answers to it are lost");
+           QCoreApplication::translate("Record", "; this run's answers to it are lost");
 }
 
 FileSave saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong,
@@ -171,16 +172,18 @@ void Form1::LoadStats()
     const bool firstRun = std::all_of(reports.begin(), reports.end(), [](const stats::FileReport &report) {
         return report.result.failure == stats::Failure::Missing;
     });
-    const QString caption = firstRun ? QString(stats::FirstRunCaption) : stats::describeAll(reports);
+    const QString caption =
+        firstRun ? QCoreApplication::translate("Record", stats::FirstRunCaption.data()) : stats::describeAll(reports);
     if (!caption.isEmpty())
         setWindowTitle(caption);
     if (!changes.isEmpty())
-        tellChanges(QString(stats::ChangesIntro) + changes.join(QLatin1String("\n\n")));
+        tellChanges(QCoreApplication::translate("Record", stats::ChangesIntro.data()) +
+                    changes.join(QLatin1String("\n\n")));
 }
 
 void Form1::tellChanges(const QString &text)
 {
-    const QString title = stats::ChangesTitle;
+    const QString title = QCoreApplication::translate("Record", stats::ChangesTitle.data());
     if (m_options.tell) {
         m_options.tell(title, text);
         return;
@@ -244,7 +247,7 @@ void Form1::saveForSession(const std::function<bool()> &mayInteract)
 
 stats::SaveResult Form1::saveAtEnd()
 {
-    setWindowTitle(stats::SavingCaption);
+    setWindowTitle(QCoreApplication::translate("Record", stats::SavingCaption.data()));
     return saveRecord();
 }
 
@@ -260,8 +263,8 @@ void Form1::warnSaveFailed()
     if (m_saveFailureTold)
         return;
     m_saveFailureTold = true;
-    const QString title = stats::SaveWarningTitle;
-    const QString text = stats::SaveWarningText;
+    const QString title = QCoreApplication::translate("Record", stats::SaveWarningTitle.data());
+    const QString text = QCoreApplication::translate("Record", stats::SaveWarningText.data());
     if (m_options.warn) {
         m_options.warn(title, text);
         return;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "stats/stats_file.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
@@ -17,24 +19,26 @@ class QWidget;
 namespace stats {
 
 // Shown in the window's caption while the files are written at the end.
-inline constexpr QLatin1StringView SavingCaption{"Saving files on current folder..."};
+inline constexpr QLatin1StringView SavingCaption{QT_TRANSLATE_NOOP("Record", "Saving files on current folder...")};
 
 // The caption of a first run, when neither file exists yet.
-inline constexpr QLatin1StringView FirstRunCaption{"Tirasol: a new record will be kept in this folder"};
+inline constexpr QLatin1StringView FirstRunCaption{
+    QT_TRANSLATE_NOOP("Record", "Tirasol: a new record will be kept in this folder")};
 
 // The one warning given when a statistics file could not be saved. The two
 // carriage returns make an empty line between the sentences; Qt's plain-text
 // layout breaks paragraphs at a carriage return as it does at a line feed.
-inline constexpr QLatin1StringView SaveWarningTitle{"ATTENTION"};
+inline constexpr QLatin1StringView SaveWarningTitle{QT_TRANSLATE_NOOP("Record", "ATTENTION")};
 inline constexpr QLatin1StringView SaveWarningText{
-    "Unable to save stats files for Tirasol.\r\r"
-    "Maybe you are using Tirasol on a write-protected device (CD-Rom or DVD)"};
+    QT_TRANSLATE_NOOP("Record", "Unable to save stats files for Tirasol.\r\r"
+                                "Maybe you are using Tirasol on a write-protected device (CD-Rom or DVD)")};
 
 // The box at start-up that tells of a record read with changes.
-inline constexpr QLatin1StringView ChangesTitle{"Tirasol: your record was read with changes"};
-inline constexpr QLatin1StringView ChangesIntro{
-    "Your record of answers was not read exactly as it was written. The counts below are what the "
-    "game uses now, and what it will write back after your next answer.\n\n"};
+inline constexpr QLatin1StringView ChangesTitle{
+    QT_TRANSLATE_NOOP("Record", "Tirasol: your record was read with changes")};
+inline constexpr QLatin1StringView ChangesIntro{QT_TRANSLATE_NOOP(
+    "Record", "Your record of answers was not read exactly as it was written. The counts below are what the "
+              "game uses now, and what it will write back after your next answer.\n\n")};
 
 // The save warning as a modal box: warning icon, a single OK button.
 std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &title, const QString &text);

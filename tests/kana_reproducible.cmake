@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The committed pictures and clips must be exactly what the tools make from the
 # font and with the packaged voice, or a hand edit or a stale file has slipped
 # in. The tools' directories are added after this one, so the option decides

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ReadingVoice heard for real: each case plays readings to a PulseAudio server
 # of its own with a null sink and records what that sink plays. The case
 # without a server needs no PulseAudio at all.

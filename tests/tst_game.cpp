@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
 #include "board/board_layout.h"
@@ -308,6 +309,7 @@ private Q_SLOTS:
         const QStringList lines = p.surface()->printedLines();
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[1], QStringLiteral(" Edition : 4th November 2006"));
+        QCOMPARE(lines.last(), QStringLiteral(" Licence : GNU GPL, version 3 or later"));
         for (const QString &line : lines)
             QVERIFY(line.startsWith(QLatin1Char(' ')));
         QCOMPARE(visibleTiles(w).size(), 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kana/kana_sets.h"
 #include "learn/chart_page.h"
 #include "learn/kana_chart.h"

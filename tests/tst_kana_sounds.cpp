@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kana/kana_sets.h"
 #include "learn/reading_clip.h"
 #include "learn/wave_clip.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real executable on an X server of its own. It is closed as a window
 # manager would close it, or stopped by SIGTERM, and must leave its statistics
 # files behind; and a whole katakana game is played with mouse and keyboard

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_format.sh [ROOT]
 #
 # Fails when a C++ file that git tracks is not laid out as .clang-format says.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a tool that makes committed files into a scratch folder and checks that
 # they match the committed ones byte for byte, file for file.
 #   cmake -DTOOL=<program> [-DTOOL_OPTIONS=<option;...>] -DREFERENCE=<folder>

@@ -1,22 +1,25 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the lists are read by the scripts that source this
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages Tirasol needs, and how ./play and ./check get them.
 # Sourced, not run.
 
 # Building and playing the game: the compiler, CMake, Qt 6 (its -dev package
 # brings the GL headers that find_package(Qt6 Gui) wants), the PulseAudio
 # client library and pkg-config that finds it for the spoken readings, Qt SQL's
-# SQLite driver for the answer journal, Qt Charts for its plots, and the fonts
-# that stand in for Arial, Tahoma and Verdana.
+# SQLite driver for the answer journal, Qt Charts for its plots, Qt Linguist's
+# tools for the translations, and the fonts that stand in for Arial, Tahoma and
+# Verdana.
 TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pkgconf libqt6sql6-sqlite qt6-charts-dev
-    fonts-liberation fonts-dejavu-core)
+    qt6-tools-dev qt6-l10n-tools fonts-liberation fonts-dejavu-core)
 
 # Running every check: clang-format for the layout of the code, an X server,
 # a window manager, xprop to see it start and Xlib for the window tests, a
 # sound server and its recorder for hearing the readings, clang and its runtime
-# for the fuzzer, and what builds and validates the Debian package.
-TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-    dpkg-dev file desktop-file-utils appstream)
+# for the fuzzer, reuse for the licence of every file, and what builds,
+# validates and lints the Debian package.
+TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang
+    libclang-rt-14-dev reuse dpkg-dev file desktop-file-utils appstream lintian)
 
 # Only for redrawing the kana pictures and speaking the readings anew
 # (-DTIRASOL_BUILD_TOOLS=ON); neither ./play nor ./check needs them, and the

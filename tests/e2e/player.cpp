@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N]
 //        [--wrongs N] [--end close|leave] [--seed N] [--timeout S]
 // player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_game.sh CASE XVFB PROGRAM PLAYER PICTURES SCRATCH [PULSEAUDIO PACTL PACAT LISTENER SOUNDS]
 #
 # Plays a katakana game on an X server of its own: the real executable runs in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all may sit in a statistics file. Besides the sanitizers'
 // findings, this checks what must hold for every input: reading touches only
 // tiles 1..N, stops where it says, and what it stored survives a write and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh SECONDS [BUILD_DIR]
 #
 # Builds the statistics-reader fuzzer with clang in BUILD_DIR (build-fuzz at

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE
 #
 # Plays the spoken readings through ReadingVoice (in voice_driver) to a

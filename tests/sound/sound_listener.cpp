@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sound_listener RATE [RECORDING]
 //
 // Reads 16-bit little-endian mono samples at RATE per second from standard

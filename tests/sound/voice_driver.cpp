@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // voice_driver: a ReadingVoice steered line by line from standard input.
 //   speak SET INDEX [SET INDEX ...]  speaks each tile in turn (SET is hira or
 //                                    kata) and prints "spoke BEFORE AFTER",

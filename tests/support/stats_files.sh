@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the tests that check the statistics files the real game leaves
 # behind in SCRATCH/play against those they put in SCRATCH/expected.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the tests that run the game on an X server of their own.
 #   start_x_server XVFB SCRATCH [SCREEN]

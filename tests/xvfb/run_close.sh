@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_close.sh XVFB PROGRAM CLOSER SCRATCH START STOP
 #
 # Runs the real game on an X server of its own in the folder SCRATCH, ends it,

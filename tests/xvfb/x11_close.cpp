@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11_close [--wait-only] [--timeout SECONDS] NAME
 //
 // Waits until a top-level window called NAME is shown on $DISPLAY, then asks

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Tirasol's icon: a white flag bearing a red disc, on a grey pole.
 
     python3 tools/icon/make_icon.py

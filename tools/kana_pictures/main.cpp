@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the kana tile pictures from the catalogue in kana/kana_sets.cpp:
 // every tile at its own size and at twice that size, as GIFs in one folder,
 // and optionally an overview sheet of them all for checking by eye.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks the characters of every kana tile with a Japanese synthetic voice and
 // writes one trimmed, loudness-matched clip per clip the program looks up
 // (learn/reading_clip.h) into a folder: one per distinct character string,

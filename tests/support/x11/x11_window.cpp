@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/x11/x11_window.h"
 
 #include <X11/Xutil.h>

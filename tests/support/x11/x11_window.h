@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Xlib's macros (Bool, Status, None) break Qt's headers: include this after them.

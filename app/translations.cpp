@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool installTranslations(QCoreApplication &app, const QLocale &locale)
+{
+    // The translators live as long as the application.
+    auto *qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    // Built into the program by qt_add_translations.
+    auto *own = new QTranslator(&app);
+    if (!own->load(locale, QStringLiteral("tirasol"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        return false;
+    return QCoreApplication::installTranslator(own);
+}
