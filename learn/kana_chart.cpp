@@ -66,7 +66,8 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     m_speedButton = new QPushButton(QCoreApplication::translate("Chart", "Answer speed"));
     m_speedButton->setCheckable(true);
     m_speedButton->setEnabled(false);
-    m_speedButton->setToolTip(QCoreApplication::translate("Chart", "Each kana's median answer time over its last 10 answers"));
+    m_speedButton->setToolTip(
+        QCoreApplication::translate("Chart", "Each kana's median answer time over its last 10 answers"));
     cornerLayout->addWidget(m_speedButton);
     connect(m_speedButton, &QAbstractButton::toggled, this, &KanaChart::showSpeed);
     connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshSpeed);
