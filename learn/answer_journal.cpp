@@ -56,7 +56,14 @@ void AnswerJournal::start()
         return;
     m_started = true;
     m_thread.start(QThread::LowPriority);
-    postNow([](JournalStore &store) { store.open(); });
+    // A journal already there is checked now, so a damaged one is told before
+    // the first answer; a new one is made by the first row, so a run that
+    // plays nothing leaves the folder as it found it.
+    postNow([](JournalStore &store) {
+        const QFileInfo file(store.path());
+        if (file.exists() || file.isSymLink())
+            store.open();
+    });
 }
 
 void AnswerJournal::postNow(std::function<void(JournalStore &)> job)

@@ -77,10 +77,11 @@ play() {
     wait_for_game "$scratch"
 }
 
-# expect_folder NAME...: the game's folder holds exactly these names.
+# expect_folder NAME...: the game's folder holds exactly these names, beside
+# the answer journal.
 expect_folder() {
     local actual expected
-    actual=$(find "$scratch/play" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+    actual=$(find "$scratch/play" -mindepth 1 ! -name 'tirasol-journal.sqlite*' -printf '%P\n' | sort | tr '\n' ' ')
     expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
     [[ $actual == "$expected" ]] || fail "the folder holds '$actual' instead of '$expected'"
 }
