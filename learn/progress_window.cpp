@@ -263,26 +263,30 @@ QStringList ProgressWindow::confusionTexts() const
 
 void ProgressWindow::showProblem(const QString &problem)
 {
-    m_problem->setText(problem.isEmpty() ? QString()
-                                         : QCoreApplication::translate(
-                                               "Progress", "The answer journal is unavailable: %1. The game and its "
-                                                           "statistics files are not affected.")
-                                               .arg(problem));
+    if (problem.isEmpty()) {
+        m_problem->clear();
+    } else {
+        m_problem->setText(QCoreApplication::translate("Progress",
+                                                       "The answer journal is unavailable: %1. The game and "
+                                                       "its statistics files are not affected.")
+                               .arg(problem));
+    }
     m_problem->setVisible(!problem.isEmpty());
 }
 
 QString ProgressWindow::lastGameSummary(const LastGame &game)
 {
     const qint64 end = game.endedMs.value_or(game.lastAnswerMs);
+    const QString started = QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startedMs), QLocale::ShortFormat);
     QString text =
-        QCoreApplication::translate("Progress", "Started %1%2.") +
-        QLatin1Char('\n').arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startedMs), QLocale::ShortFormat),
-                              game.endedMs ? QString() : QCoreApplication::translate("Progress", ", not finished"));
+        QCoreApplication::translate("Progress", "Started %1%2.")
+            .arg(started, game.endedMs ? QString() : QCoreApplication::translate("Progress", ", not finished"));
+    text += QLatin1Char('\n');
     text += QCoreApplication::translate("Progress", "%1 tiles, %2 right at the first try, %3 wrong answers.")
                 .arg(game.tiles)
                 .arg(game.rightFirstTry)
-                .arg(game.wrong) +
-            QLatin1Char('\n');
+                .arg(game.wrong);
+    text += QLatin1Char('\n');
     text += QCoreApplication::translate("Progress", "Took %1; median answer time %2.")
                 .arg(durationText(std::max<qint64>(0, end - game.startedMs)),
                      game.medianMs ? secondsText(*game.medianMs) : QStringLiteral("-"));
