@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Export journal as CSV...</source>
-        <translation>Antwortprotokoll als CSV exportieren...</translation>
+        <translation>Protokoll als CSV exportieren...</translation>
     </message>
     <message>
         <source>Last game</source>

@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Export journal as CSV...</source>
-        <translation>Exportar el diario de respuestas como CSV...</translation>
+        <translation>Exportar diario como CSV...</translation>
     </message>
     <message>
         <source>Last game</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>None yet: pairs show here once you have mixed them up.</source>
-        <translation>Ninguno aún: las parejas aparecen aquí en cuanto las hayas confundido.</translation>
+        <translation>Ninguna todavía: las parejas aparecerán aquí cuando las hayas confundido.</translation>
     </message>
     <message>
         <source>PNG pictures (*.png)</source>
