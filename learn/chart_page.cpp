@@ -397,7 +397,8 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     painter.setPen(Faint);
     if (showsSpeed()) {
         const QString speed = learn::speedText(speedOf(index));
-        drawFitted(painter, recordRect, Qt::AlignCenter, recordFont, speed.isEmpty() ? QStringLiteral("new") : speed);
+        drawFitted(painter, recordRect, Qt::AlignCenter, recordFont,
+                   speed.isEmpty() ? QCoreApplication::translate("Chart", "new") : speed);
         return;
     }
     const learn::CellRecord record = learn::cellRecord(right, wrong);
@@ -432,10 +433,10 @@ void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
     };
     // The speed view's bands wear the same tints, slow as red.
     const Entry speeds[] = {
-        {stats::RecordBand::Unanswered, QStringLiteral("new: no answer timed yet")},
-        {stats::RecordBand::Red, QStringLiteral("median of the last 10: 4 s or more")},
+        {stats::RecordBand::Unanswered, QCoreApplication::translate("Chart", "new: no answer timed yet")},
+        {stats::RecordBand::Red, QCoreApplication::translate("Chart", "median of the last 10: 4 s or more")},
         {stats::RecordBand::Yellow, QStringLiteral("2–4 s")},
-        {stats::RecordBand::Green, QStringLiteral("under 2 s")},
+        {stats::RecordBand::Green, QCoreApplication::translate("Chart", "under 2 s")},
     };
     const auto &entries = showsSpeed() ? speeds : records;
     const QFontMetricsF metrics(font());

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFileDialog>
@@ -32,8 +33,9 @@ constexpr int MaxConfusions = 6;
 constexpr int SlowestHeight = 56;
 constexpr int ConfusionHeight = 36;
 
-const char *const PlotTitles[] = {"Answers per day", "Share answered right (%)", "Median answer time (s)",
-                                  "Kana in the green band"};
+const char *const PlotTitles[] = {
+    QT_TRANSLATE_NOOP("Progress", "Answers per day"), QT_TRANSLATE_NOOP("Progress", "Share answered right (%)"),
+    QT_TRANSLATE_NOOP("Progress", "Median answer time (s)"), QT_TRANSLATE_NOOP("Progress", "Kana in the green band")};
 
 std::span<const kana::KanaTile> catalogue(bool hira)
 {
@@ -88,7 +90,8 @@ QString durationText(qint64 ms)
 
 QString timesText(int n)
 {
-    return n == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(n);
+    return n == 1 ? QCoreApplication::translate("Progress", "once")
+                  : QCoreApplication::translate("Progress", "%1 times").arg(n);
 }
 
 } // namespace
@@ -106,7 +109,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     , m_slowest(new QGridLayout)
     , m_confusions(new QGridLayout)
 {
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(QCoreApplication::translate("Progress", "Progress"));
     // It stands beside the game and leaves the keys with it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_askSaveName = [](QWidget *parent, const QString &suggested, const QString &filter) {
@@ -121,9 +124,11 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     top->addWidget(m_title);
     top->addStretch();
     const std::pair<ProgressRange, const char *> ranges[] = {
-        {ProgressRange::Week, "7 days"}, {ProgressRange::Month, "30 days"}, {ProgressRange::AllTime, "All time"}};
+        {ProgressRange::Week, QT_TRANSLATE_NOOP("Progress", "7 days")},
+        {ProgressRange::Month, QT_TRANSLATE_NOOP("Progress", "30 days")},
+        {ProgressRange::AllTime, QT_TRANSLATE_NOOP("Progress", "All time")}};
     for (const auto &[range, text] : ranges) {
-        auto *button = new QRadioButton(QString::fromLatin1(text));
+        auto *button = new QRadioButton(QCoreApplication::translate("Progress", text));
         button->setFocusPolicy(Qt::NoFocus);
         m_ranges->addButton(button, int(range));
         top->addWidget(button);
@@ -131,8 +136,8 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     m_ranges->button(int(m_range))->setChecked(true);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(ProgressRange(id)); });
     top->addSpacing(12);
-    m_saveButton = new QPushButton(QStringLiteral("Save picture..."));
-    m_exportButton = new QPushButton(QStringLiteral("Export journal as CSV..."));
+    m_saveButton = new QPushButton(QCoreApplication::translate("Progress", "Save picture..."));
+    m_exportButton = new QPushButton(QCoreApplication::translate("Progress", "Export journal as CSV..."));
     for (QAbstractButton *button : {m_saveButton, m_exportButton}) {
         button->setFocusPolicy(Qt::NoFocus);
         top->addWidget(button);
@@ -147,7 +152,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     auto *plots = new QGridLayout;
     for (int plot = 0; plot < PlotCount; ++plot) {
         auto *chart = new QChart;
-        chart->setTitle(QString::fromLatin1(PlotTitles[plot]));
+        chart->setTitle(QCoreApplication::translate("Progress", PlotTitles[plot]));
         chart->legend()->hide();
         chart->setMargins(QMargins(2, 2, 2, 2));
         m_series[plot] = new QLineSeries;
@@ -169,14 +174,14 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
         plots->addWidget(m_views[plot], plot / 2, plot % 2);
     }
 
-    auto *lastBox = new QGroupBox(QStringLiteral("Last game"));
+    auto *lastBox = new QGroupBox(QCoreApplication::translate("Progress", "Last game"));
     auto *lastLayout = new QVBoxLayout(lastBox);
     m_lastGame->setWordWrap(true);
     lastLayout->addWidget(m_lastGame);
     lastLayout->addLayout(m_slowest);
     lastLayout->addStretch();
 
-    auto *confusionBox = new QGroupBox(QStringLiteral("Look-alikes you confuse"));
+    auto *confusionBox = new QGroupBox(QCoreApplication::translate("Progress", "Look-alikes you confuse"));
     auto *confusionLayout = new QVBoxLayout(confusionBox);
     confusionLayout->addLayout(m_confusions);
     confusionLayout->addStretch();
@@ -196,8 +201,8 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     connect(m_journal, &AnswerJournal::problemChanged, this, &ProgressWindow::showProblem);
     connect(m_journal, &AnswerJournal::exported, this, [this](const QString &target, const QString &error) {
         if (!error.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("Progress"),
-                                 QStringLiteral("The journal could not be exported as %1: %2")
+            QMessageBox::warning(this, QCoreApplication::translate("Progress", "Progress"),
+                                 QCoreApplication::translate("Progress", "The journal could not be exported as %1: %2")
                                      .arg(QDir::toNativeSeparators(target), error));
     });
     resize(820, 680);
@@ -223,7 +228,8 @@ QAbstractButton *ProgressWindow::rangeButton(ProgressRange range) const
 void ProgressWindow::refresh()
 {
     const bool hira = m_playingHira();
-    m_title->setText(hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana"));
+    m_title->setText(hira ? QCoreApplication::translate("Progress", "Hiragana")
+                          : QCoreApplication::translate("Progress", "Katakana"));
     ProgressRequest request;
     request.hira = hira;
     request.range = m_range;
@@ -257,25 +263,31 @@ QStringList ProgressWindow::confusionTexts() const
 
 void ProgressWindow::showProblem(const QString &problem)
 {
-    m_problem->setText(problem.isEmpty()
-                           ? QString()
-                           : QStringLiteral("The answer journal is unavailable: %1. The game and its statistics "
-                                            "files are not affected.")
-                                 .arg(problem));
+    if (problem.isEmpty()) {
+        m_problem->clear();
+    } else {
+        m_problem->setText(QCoreApplication::translate("Progress",
+                                                       "The answer journal is unavailable: %1. The game and "
+                                                       "its statistics files are not affected.")
+                               .arg(problem));
+    }
     m_problem->setVisible(!problem.isEmpty());
 }
 
 QString ProgressWindow::lastGameSummary(const LastGame &game)
 {
     const qint64 end = game.endedMs.value_or(game.lastAnswerMs);
-    QString text = QStringLiteral("Started %1%2.\n")
-                       .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startedMs), QLocale::ShortFormat),
-                            game.endedMs ? QString() : QStringLiteral(", not finished"));
-    text += QStringLiteral("%1 tiles, %2 right at the first try, %3 wrong answers.\n")
+    const QString started = QLocale().toString(QDateTime::fromMSecsSinceEpoch(game.startedMs), QLocale::ShortFormat);
+    QString text =
+        QCoreApplication::translate("Progress", "Started %1%2.")
+            .arg(started, game.endedMs ? QString() : QCoreApplication::translate("Progress", ", not finished"));
+    text += QLatin1Char('\n');
+    text += QCoreApplication::translate("Progress", "%1 tiles, %2 right at the first try, %3 wrong answers.")
                 .arg(game.tiles)
                 .arg(game.rightFirstTry)
                 .arg(game.wrong);
-    text += QStringLiteral("Took %1; median answer time %2.")
+    text += QLatin1Char('\n');
+    text += QCoreApplication::translate("Progress", "Took %1; median answer time %2.")
                 .arg(durationText(std::max<qint64>(0, end - game.startedMs)),
                      game.medianMs ? secondsText(*game.medianMs) : QStringLiteral("-"));
     return text;
@@ -288,9 +300,11 @@ QString ProgressWindow::confusionText(const Confusion &pair, bool hira)
     const QString b = readingOf(hira, pair.second);
     QStringList parts;
     if (pair.firstForSecond > 0)
-        parts << QStringLiteral("%1 taken for %2 %3").arg(a, b, timesText(pair.firstForSecond));
+        parts
+            << QCoreApplication::translate("Progress", "%1 taken for %2 %3").arg(a, b, timesText(pair.firstForSecond));
     if (pair.secondForFirst > 0)
-        parts << QStringLiteral("%1 taken for %2 %3").arg(b, a, timesText(pair.secondForFirst));
+        parts
+            << QCoreApplication::translate("Progress", "%1 taken for %2 %3").arg(b, a, timesText(pair.secondForFirst));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -299,7 +313,8 @@ void ProgressWindow::display(const ProgressData &data)
     m_data = data;
     const bool hira = data.hira;
     const qreal ratio = devicePixelRatioF();
-    m_title->setText(hira ? QStringLiteral("Hiragana") : QStringLiteral("Katakana"));
+    m_title->setText(hira ? QCoreApplication::translate("Progress", "Hiragana")
+                          : QCoreApplication::translate("Progress", "Katakana"));
 
     QList<QPointF> points[PlotCount];
     double top[PlotCount] = {};
@@ -343,7 +358,7 @@ void ProgressWindow::display(const ProgressData &data)
     if (data.lastGame) {
         m_lastGame->setText(lastGameSummary(*data.lastGame));
         if (!data.lastGame->slowest.empty())
-            m_slowest->addWidget(new QLabel(QStringLiteral("Slowest:")), 0, 0, 2, 1);
+            m_slowest->addWidget(new QLabel(QCoreApplication::translate("Progress", "Slowest:")), 0, 0, 2, 1);
         int column = 1;
         for (const auto &[tile, ms] : data.lastGame->slowest) {
             m_slowest->addWidget(pictureLabel(hira, tile, ratio, SlowestHeight), 0, column);
@@ -354,7 +369,7 @@ void ProgressWindow::display(const ProgressData &data)
         }
         m_slowest->setColumnStretch(column, 1);
     } else {
-        m_lastGame->setText(QStringLiteral("No game of this set in the journal yet."));
+        m_lastGame->setText(QCoreApplication::translate("Progress", "No game of this set in the journal yet."));
     }
 
     clearLayout(m_confusions);
@@ -372,8 +387,9 @@ void ProgressWindow::display(const ProgressData &data)
         ++row;
     }
     if (row == 0) {
-        m_confusions->addWidget(new QLabel(QStringLiteral("None yet: pairs show here once you have mixed them up.")), 0,
-                                0);
+        m_confusions->addWidget(new QLabel(QCoreApplication::translate(
+                                    "Progress", "None yet: pairs show here once you have mixed them up.")),
+                                0, 0);
     }
     m_confusions->setColumnStretch(2, 1);
     // Labels made now belong to a window already on screen: they are shown
@@ -399,21 +415,22 @@ void ProgressWindow::savePictureClicked()
 {
     const QString suggested = m_playingHira() ? QStringLiteral("tirasol-hiragana-progress.png")
                                               : QStringLiteral("tirasol-katakana-progress.png");
-    QString path = m_askSaveName(this, suggested, QStringLiteral("PNG pictures (*.png)"));
+    QString path = m_askSaveName(this, suggested, QCoreApplication::translate("Progress", "PNG pictures (*.png)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
     if (!savePicture(path)) {
-        QMessageBox::warning(
-            this, QStringLiteral("Progress"),
-            QStringLiteral("The picture could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
+        QMessageBox::warning(this, QCoreApplication::translate("Progress", "Progress"),
+                             QCoreApplication::translate("Progress", "The picture could not be saved as %1.")
+                                 .arg(QDir::toNativeSeparators(path)));
     }
 }
 
 void ProgressWindow::exportClicked()
 {
-    QString path = m_askSaveName(this, QStringLiteral("tirasol-journal.csv"), QStringLiteral("CSV files (*.csv)"));
+    QString path = m_askSaveName(this, QStringLiteral("tirasol-journal.csv"),
+                                 QCoreApplication::translate("Progress", "CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/stats_file.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -683,8 +684,8 @@ QString lineRange(int first, int last)
     if (first > last)
         return {};
     if (first == last)
-        return QStringLiteral("line %1 starts from 0").arg(first);
-    return QStringLiteral("lines %1-%2 start from 0").arg(first).arg(last);
+        return QCoreApplication::translate("Record", "line %1 starts from 0").arg(first);
+    return QCoreApplication::translate("Record", "lines %1-%2 start from 0").arg(first).arg(last);
 }
 
 QString withRange(QString text, int first, int last)
@@ -699,21 +700,29 @@ QString stopped(const ReadResult &read, qint16 rightRead, int last)
     const int n = read.line;
     switch (read.failure) {
     case Failure::BeyondLastTile:
-        return QStringLiteral("lines %1 and after were not read, as there are only %2 kana").arg(n).arg(last);
+        return QCoreApplication::translate("Record", "lines %1 and after were not read, as there are only %2 kana")
+            .arg(n)
+            .arg(last);
     case Failure::BlankLine:
-        return withRange(QStringLiteral("line %1 could not be read").arg(n), n, last);
+        return withRange(QCoreApplication::translate("Record", "line %1 could not be read").arg(n), n, last);
     case Failure::NoWrongCount:
         return withRange(
-            QStringLiteral("line %1 could be read only in part, as %2 right, 0 wrong").arg(n).arg(rightRead), n + 1,
-            last);
+            QCoreApplication::translate("Record", "line %1 could be read only in part, as %2 right, 0 wrong")
+                .arg(n)
+                .arg(rightRead),
+            n + 1, last);
     case Failure::Overflow:
         if (read.field == 1)
-            return withRange(QStringLiteral("line %1 could not be read").arg(n), n, last);
+            return withRange(QCoreApplication::translate("Record", "line %1 could not be read").arg(n), n, last);
         return withRange(
-            QStringLiteral("line %1 could be read only in part, as %2 right, 0 wrong").arg(n).arg(rightRead), n + 1,
-            last);
+            QCoreApplication::translate("Record", "line %1 could be read only in part, as %2 right, 0 wrong")
+                .arg(n)
+                .arg(rightRead),
+            n + 1, last);
     case Failure::TooLarge:
-        return withRange(QStringLiteral("the file is too large and reading stopped at line %1").arg(n), n, last);
+        return withRange(
+            QCoreApplication::translate("Record", "the file is too large and reading stopped at line %1").arg(n), n,
+            last);
     default:
         return {};
     }
@@ -743,13 +752,17 @@ QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const Read
         if (isCanonical(line, 1))
             continue;
         if (++differCount <= 3)
-            differ += QStringLiteral("line %1 as %2 right, %3 wrong").arg(n).arg(right[n]).arg(wrong[n]);
+            differ += QCoreApplication::translate("Record", "line %1 as %2 right, %3 wrong")
+                          .arg(n)
+                          .arg(right[n])
+                          .arg(wrong[n]);
     }
     QStringList parts;
     if (differCount > 0) {
-        QString text = QLatin1String("some lines were read differently: ") + differ.join(QLatin1String(", "));
+        QString text = QCoreApplication::translate("Record", "some lines were read differently: %1")
+                           .arg(differ.join(QLatin1String(", ")));
         if (differCount > 3)
-            text += QStringLiteral(" and %1 more").arg(differCount - 3);
+            text += QCoreApplication::translate("Record", " and %1 more").arg(differCount - 3);
         parts += text;
     }
     if (!read.ok()) {
@@ -764,8 +777,8 @@ QString changesRead(QLatin1StringView fileName, QByteArrayView bytes, const Read
 QString whereKept(const QString &copy)
 {
     if (copy.isEmpty())
-        return QStringLiteral("No copy of the file could be made, so it is left as it is.");
-    return QStringLiteral("The file as it was is kept in %1.")
+        return QCoreApplication::translate("Record", "No copy of the file could be made, so it is left as it is.");
+    return QCoreApplication::translate("Record", "The file as it was is kept in %1.")
         .arg(QDir::toNativeSeparators(QFileInfo(copy).absoluteFilePath()));
 }
 
@@ -815,22 +828,25 @@ QString describe(QLatin1StringView fileName, const ReadResult &result)
     case Failure::None:
         return {};
     case Failure::Missing:
-        return name + QLatin1String(": not found");
+        return QCoreApplication::translate("Record", "%1: not found").arg(name);
     case Failure::Unreadable:
-        return name + QLatin1String(": cannot be read");
+        return QCoreApplication::translate("Record", "%1: cannot be read").arg(name);
     case Failure::NotRegular:
-        return name + QLatin1String(": not a regular file");
+        return QCoreApplication::translate("Record", "%1: not a regular file").arg(name);
     case Failure::TooLarge:
-        return name + QLatin1String(": too large, reading stopped at line ") + line;
+        return QCoreApplication::translate("Record", "%1: too large, reading stopped at line %2").arg(name, line);
     case Failure::BeyondLastTile:
-        return name + QLatin1String(": line ") + line + QLatin1String(" is beyond the last kana");
+        return QCoreApplication::translate("Record", "%1: line %2 is beyond the last kana").arg(name, line);
     case Failure::BlankLine:
-        return name + QLatin1String(": line ") + line + QLatin1String(" is blank");
+        return QCoreApplication::translate("Record", "%1: line %2 is blank").arg(name, line);
     case Failure::NoWrongCount:
-        return name + QLatin1String(": line ") + line + QLatin1String(" has no wrong count");
+        return QCoreApplication::translate("Record", "%1: line %2 has no wrong count").arg(name, line);
     case Failure::Overflow:
-        return name + QLatin1String(": the ") + QLatin1String(result.field == 1 ? "right" : "wrong") +
-               QLatin1String(" count on line ") + line + QLatin1String(" is out of range");
+        return result.field == 1
+                   ? QCoreApplication::translate("Record", "%1: the right count on line %2 is out of range")
+                         .arg(name, line)
+                   : QCoreApplication::translate("Record", "%1: the wrong count on line %2 is out of range")
+                         .arg(name, line);
     }
     return {};
 }

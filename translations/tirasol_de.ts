@@ -87,6 +87,30 @@
         <source>Speak readings</source>
         <translation>Lesungen vorsprechen</translation>
     </message>
+    <message>
+        <source>new: no answer timed yet</source>
+        <translation>neu: noch keine Antwortzeit gemessen</translation>
+    </message>
+    <message>
+        <source>median of the last 10: 4 s or more</source>
+        <translation>Median der letzten 10: 4 s oder mehr</translation>
+    </message>
+    <message>
+        <source>under 2 s</source>
+        <translation>unter 2 s</translation>
+    </message>
+    <message>
+        <source>Answer speed</source>
+        <translation>Antworttempo</translation>
+    </message>
+    <message>
+        <source>Each kana&apos;s median answer time over its last 10 answers</source>
+        <translation>Median der Antwortzeit jedes Kana über seine letzten 10 Antworten</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -222,6 +246,125 @@
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <source>Answers per day</source>
+        <translation>Antworten pro Tag</translation>
+    </message>
+    <message>
+        <source>Share answered right (%)</source>
+        <translation>Anteil richtiger Antworten (%)</translation>
+    </message>
+    <message>
+        <source>Median answer time (s)</source>
+        <translation>Median der Antwortzeit (s)</translation>
+    </message>
+    <message>
+        <source>Kana in the green band</source>
+        <translation>Kana im grünen Bereich</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>einmal</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1-mal</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 Tage</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 Tage</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Seit Beginn</translation>
+    </message>
+    <message>
+        <source>Save picture...</source>
+        <translation>Bild speichern...</translation>
+    </message>
+    <message>
+        <source>Export journal as CSV...</source>
+        <translation>Protokoll als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Last game</source>
+        <translation>Letztes Spiel</translation>
+    </message>
+    <message>
+        <source>Look-alikes you confuse</source>
+        <translation>Ähnliche Kana, die du verwechselst</translation>
+    </message>
+    <message>
+        <source>The journal could not be exported as %1: %2</source>
+        <translation>Das Antwortprotokoll konnte nicht als %1 exportiert werden: %2</translation>
+    </message>
+    <message>
+        <source>Hiragana</source>
+        <translation>Hiragana</translation>
+    </message>
+    <message>
+        <source>Katakana</source>
+        <translation>Katakana</translation>
+    </message>
+    <message>
+        <source>The answer journal is unavailable: %1. The game and its statistics files are not affected.</source>
+        <translation>Das Antwortprotokoll ist nicht verfügbar: %1. Das Spiel und seine Statistikdateien sind davon nicht betroffen.</translation>
+    </message>
+    <message>
+        <source>Started %1%2.</source>
+        <translation>Begonnen am %1%2.</translation>
+    </message>
+    <message>
+        <source>, not finished</source>
+        <translation>, nicht beendet</translation>
+    </message>
+    <message>
+        <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
+        <translation>%1 Kana, %2 beim ersten Versuch richtig, %3 falsche Antworten.</translation>
+    </message>
+    <message>
+        <source>Took %1; median answer time %2.</source>
+        <translation>Dauer %1; Median der Antwortzeit %2.</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2 %3</source>
+        <translation>%1 %3 für %2 gehalten</translation>
+    </message>
+    <message>
+        <source>Slowest:</source>
+        <translation>Am langsamsten:</translation>
+    </message>
+    <message>
+        <source>No game of this set in the journal yet.</source>
+        <translation>Noch kein Spiel mit dieser Silbenschrift im Protokoll.</translation>
+    </message>
+    <message>
+        <source>None yet: pairs show here once you have mixed them up.</source>
+        <translation>Noch keine: Paare erscheinen hier, sobald du sie verwechselt hast.</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>Das Bild konnte nicht als %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>Record</name>
     <message>
         <source>another window kept it locked</source>
@@ -278,6 +421,86 @@
         <translation>Deine Bilanz der Antworten wurde nicht genau so gelesen, wie sie geschrieben wurde. Die Zahlen unten verwendet das Spiel jetzt, und es schreibt sie nach deiner nächsten Antwort zurück.
 
 </translation>
+    </message>
+    <message>
+        <source>line %1 starts from 0</source>
+        <translation>Zeile %1 beginnt bei 0</translation>
+    </message>
+    <message>
+        <source>lines %1-%2 start from 0</source>
+        <translation>Zeilen %1-%2 beginnen bei 0</translation>
+    </message>
+    <message>
+        <source>lines %1 and after were not read, as there are only %2 kana</source>
+        <translation>Zeilen ab %1 wurden nicht gelesen, da es nur %2 Kana gibt</translation>
+    </message>
+    <message>
+        <source>line %1 could not be read</source>
+        <translation>Zeile %1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>line %1 could be read only in part, as %2 right, 0 wrong</source>
+        <translation>Zeile %1 konnte nur teilweise gelesen werden, als %2 richtig, 0 falsch</translation>
+    </message>
+    <message>
+        <source>the file is too large and reading stopped at line %1</source>
+        <translation>die Datei ist zu groß, das Lesen endete bei Zeile %1</translation>
+    </message>
+    <message>
+        <source>line %1 as %2 right, %3 wrong</source>
+        <translation>Zeile %1 als %2 richtig, %3 falsch</translation>
+    </message>
+    <message>
+        <source>some lines were read differently: %1</source>
+        <translation>einige Zeilen wurden anders gelesen: %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>No copy of the file could be made, so it is left as it is.</source>
+        <translation>Es konnte keine Kopie der Datei angelegt werden, darum bleibt sie, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The file as it was is kept in %1.</source>
+        <translation>Die Datei, wie sie war, ist in %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>%1: not found</source>
+        <translation>%1: nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read</source>
+        <translation>%1: nicht lesbar</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file</source>
+        <translation>%1: keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: too large, reading stopped at line %2</source>
+        <translation>%1: zu groß, das Lesen endete bei Zeile %2</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is beyond the last kana</source>
+        <translation>%1: Zeile %2 liegt hinter dem letzten Kana</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is blank</source>
+        <translation>%1: Zeile %2 ist leer</translation>
+    </message>
+    <message>
+        <source>%1: line %2 has no wrong count</source>
+        <translation>%1: Zeile %2 hat keine Zahl falscher Antworten</translation>
+    </message>
+    <message>
+        <source>%1: the right count on line %2 is out of range</source>
+        <translation>%1: die Zahl richtiger Antworten in Zeile %2 liegt außerhalb des gültigen Bereichs</translation>
+    </message>
+    <message>
+        <source>%1: the wrong count on line %2 is out of range</source>
+        <translation>%1: die Zahl falscher Antworten in Zeile %2 liegt außerhalb des gültigen Bereichs</translation>
     </message>
 </context>
 </TS>

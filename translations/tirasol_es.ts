@@ -87,6 +87,30 @@
         <source>Speak readings</source>
         <translation>Pronunciar lecturas</translation>
     </message>
+    <message>
+        <source>new: no answer timed yet</source>
+        <translation>nuevo: aún sin respuestas cronometradas</translation>
+    </message>
+    <message>
+        <source>median of the last 10: 4 s or more</source>
+        <translation>mediana de las últimas 10: 4 s o más</translation>
+    </message>
+    <message>
+        <source>under 2 s</source>
+        <translation>menos de 2 s</translation>
+    </message>
+    <message>
+        <source>Answer speed</source>
+        <translation>Velocidad de respuesta</translation>
+    </message>
+    <message>
+        <source>Each kana&apos;s median answer time over its last 10 answers</source>
+        <translation>Mediana del tiempo de respuesta de cada kana en sus últimas 10 respuestas</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -222,6 +246,125 @@
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <source>Answers per day</source>
+        <translation>Respuestas por día</translation>
+    </message>
+    <message>
+        <source>Share answered right (%)</source>
+        <translation>Proporción de aciertos (%)</translation>
+    </message>
+    <message>
+        <source>Median answer time (s)</source>
+        <translation>Mediana del tiempo de respuesta (s)</translation>
+    </message>
+    <message>
+        <source>Kana in the green band</source>
+        <translation>Kana en la franja verde</translation>
+    </message>
+    <message>
+        <source>once</source>
+        <translation>una vez</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1 veces</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 días</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 días</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Desde el principio</translation>
+    </message>
+    <message>
+        <source>Save picture...</source>
+        <translation>Guardar imagen...</translation>
+    </message>
+    <message>
+        <source>Export journal as CSV...</source>
+        <translation>Exportar diario como CSV...</translation>
+    </message>
+    <message>
+        <source>Last game</source>
+        <translation>Última partida</translation>
+    </message>
+    <message>
+        <source>Look-alikes you confuse</source>
+        <translation>Kana parecidos que confundes</translation>
+    </message>
+    <message>
+        <source>The journal could not be exported as %1: %2</source>
+        <translation>No se pudo exportar el diario de respuestas como %1: %2</translation>
+    </message>
+    <message>
+        <source>Hiragana</source>
+        <translation>Hiragana</translation>
+    </message>
+    <message>
+        <source>Katakana</source>
+        <translation>Katakana</translation>
+    </message>
+    <message>
+        <source>The answer journal is unavailable: %1. The game and its statistics files are not affected.</source>
+        <translation>El diario de respuestas no está disponible: %1. El juego y sus archivos de estadísticas no se ven afectados.</translation>
+    </message>
+    <message>
+        <source>Started %1%2.</source>
+        <translation>Empezó el %1%2.</translation>
+    </message>
+    <message>
+        <source>, not finished</source>
+        <translation>, sin terminar</translation>
+    </message>
+    <message>
+        <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
+        <translation>%1 kana, %2 acertados al primer intento, %3 respuestas erróneas.</translation>
+    </message>
+    <message>
+        <source>Took %1; median answer time %2.</source>
+        <translation>Duró %1; mediana del tiempo de respuesta %2.</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2 %3</source>
+        <translation>%1 confundido con %2 %3</translation>
+    </message>
+    <message>
+        <source>Slowest:</source>
+        <translation>Los más lentos:</translation>
+    </message>
+    <message>
+        <source>No game of this set in the journal yet.</source>
+        <translation>Aún no hay ninguna partida de este silabario en el diario.</translation>
+    </message>
+    <message>
+        <source>None yet: pairs show here once you have mixed them up.</source>
+        <translation>Ninguna todavía: las parejas aparecerán aquí cuando las hayas confundido.</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>Imágenes PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>No se pudo guardar la imagen como %1.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>Record</name>
     <message>
         <source>another window kept it locked</source>
@@ -278,6 +421,86 @@
         <translation>Tu registro de respuestas no se leyó exactamente como se escribió. Las cuentas de abajo son las que el juego usa ahora y las que volverá a escribir tras tu próxima respuesta.
 
 </translation>
+    </message>
+    <message>
+        <source>line %1 starts from 0</source>
+        <translation>la línea %1 empieza desde 0</translation>
+    </message>
+    <message>
+        <source>lines %1-%2 start from 0</source>
+        <translation>las líneas %1-%2 empiezan desde 0</translation>
+    </message>
+    <message>
+        <source>lines %1 and after were not read, as there are only %2 kana</source>
+        <translation>las líneas desde la %1 no se leyeron, pues solo hay %2 kana</translation>
+    </message>
+    <message>
+        <source>line %1 could not be read</source>
+        <translation>la línea %1 no se pudo leer</translation>
+    </message>
+    <message>
+        <source>line %1 could be read only in part, as %2 right, 0 wrong</source>
+        <translation>la línea %1 solo se pudo leer en parte, como %2 aciertos, 0 fallos</translation>
+    </message>
+    <message>
+        <source>the file is too large and reading stopped at line %1</source>
+        <translation>el archivo es demasiado grande y la lectura se detuvo en la línea %1</translation>
+    </message>
+    <message>
+        <source>line %1 as %2 right, %3 wrong</source>
+        <translation>la línea %1 como %2 aciertos, %3 fallos</translation>
+    </message>
+    <message>
+        <source>some lines were read differently: %1</source>
+        <translation>algunas líneas se leyeron de otra forma: %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> y %1 más</translation>
+    </message>
+    <message>
+        <source>No copy of the file could be made, so it is left as it is.</source>
+        <translation>No se pudo hacer una copia del archivo, así que se deja tal como está.</translation>
+    </message>
+    <message>
+        <source>The file as it was is kept in %1.</source>
+        <translation>El archivo tal como estaba se guarda en %1.</translation>
+    </message>
+    <message>
+        <source>%1: not found</source>
+        <translation>%1: no encontrado</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read</source>
+        <translation>%1: no se puede leer</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file</source>
+        <translation>%1: no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>%1: too large, reading stopped at line %2</source>
+        <translation>%1: demasiado grande, la lectura se detuvo en la línea %2</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is beyond the last kana</source>
+        <translation>%1: la línea %2 está más allá del último kana</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is blank</source>
+        <translation>%1: la línea %2 está vacía</translation>
+    </message>
+    <message>
+        <source>%1: line %2 has no wrong count</source>
+        <translation>%1: la línea %2 no tiene cuenta de fallos</translation>
+    </message>
+    <message>
+        <source>%1: the right count on line %2 is out of range</source>
+        <translation>%1: la cuenta de aciertos de la línea %2 está fuera de rango</translation>
+    </message>
+    <message>
+        <source>%1: the wrong count on line %2 is out of range</source>
+        <translation>%1: la cuenta de fallos de la línea %2 está fuera de rango</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include "app/translations.h"
 #include "form_fixture.h"
+#include "stats/stats_file.h"
 
 #include <QLocale>
 #include <QMenu>
@@ -21,6 +22,7 @@ struct Texts
     QString statusLine;
     QString creditsFirstLine;
     QString chartTitle;
+    QString noCopyKept;
 };
 
 Texts expectedTexts(const QString &language)
@@ -29,35 +31,38 @@ Texts expectedTexts(const QString &language)
         return {{"Hiragana", "Katakana", "Orden : Al azar", "Estadísticas", "Marcador oculto", "Créditos", "Aprender"},
                 {"Al azar", "Menos practicados", "Menos sabidos", "Lista fija"},
                 {"Ocultar estadísticas", "Porcentaje", "Fracciones"},
-                {"Tabla de kana", "Pronunciar lecturas"},
+                {"Tabla de kana", "Pronunciar lecturas", "Progreso"},
                 "Orden : Menos practicados",
                 "Marcador visible",
                 " Quedan :  109   [ En pantalla :  5 ]",
                 " Tirasol, de los desarrolladores de Tirasol",
-                "Tabla de kana"};
+                "Tabla de kana",
+                "No se pudo hacer una copia del archivo, así que se deja tal como está."};
     }
     if (language == QLatin1String("de")) {
         return {
             {"Hiragana", "Katakana", "Auswahl : Zufällig", "Kana-Statistik", "Spielstand AUS", "Mitwirkende", "Lernen"},
             {"Zufällig", "Am wenigsten geübt", "Am wenigsten gekonnt", "Feste Liste"},
             {"Statistik ausblenden", "Prozent", "Brüche"},
-            {"Kana-Tabelle", "Lesungen vorsprechen"},
+            {"Kana-Tabelle", "Lesungen vorsprechen", "Fortschritt"},
             "Auswahl : Am wenigsten geübt",
             "Spielstand AN",
             " Übrig :  109   [ Auf dem Brett :  5 ]",
             " Tirasol, von den Tirasol-Entwicklern",
-            "Kana-Tabelle"};
+            "Kana-Tabelle",
+            "Es konnte keine Kopie der Datei angelegt werden, darum bleibt sie, wie sie ist."};
     }
     // The game's own texts, blanks and all.
     return {{"Hiragana", "Katakana", "Selection : Random", "Kana Stats", "Live Stats OFF", "Credits", "Learn"},
             {"Random", "Least used", "Least known", "Fixed list"},
             {"Hide stats", "Percentage", "Fractions"},
-            {"Kana chart", "Speak readings"},
+            {"Kana chart", "Speak readings", "Progress"},
             "Selection : Least  used",
             "Live Stats ON",
             " Items left :  109   [ On screen :  5 ]",
             " Tirasol, by the Tirasol developers",
-            "Kana chart"};
+            "Kana chart",
+            "No copy of the file could be made, so it is left as it is."};
 }
 
 QStringList texts(const QList<QAction *> &actions)
@@ -120,6 +125,9 @@ private Q_SLOTS:
         }
         QVERIFY(chart);
         QCOMPARE(chart->windowTitle(), expected.chartTitle);
+
+        // The notice of a record read with changes is built outside any window.
+        QCOMPARE(stats::whereKept(QString()), expected.noCopyKept);
     }
 };
 
