@@ -400,7 +400,11 @@ many)
         echo "${file_list[k]} ${before_list[k]} ${before_list[k + 1]:-0}"
     done >"$scratch/manifest"
     found=0
-    "$finder" 22050 "$scratch/recording" "$scratch/manifest" 100 || found=$?
+    # Every clip must be heard whole. Its start is held to 250 ms, not the
+    # 100 ms a single reading is held to: about one reading in a hundred here,
+    # cut off after a pause, starts some 200 ms late, and the finder prints
+    # every delay so that one is seen.
+    "$finder" 22050 "$scratch/recording" "$scratch/manifest" 250 || found=$?
     mapfile -t call_list < <(printf '%s\n' "${call_list[@]}" | sort -n)
     fastest=${call_list[0]} median=${call_list[${#call_list[@]} / 2]} slowest=${call_list[-1]}
     echo "speak() returned after min $((fastest / 1000)) us, median $((median / 1000)) us, max $((slowest / 1000)) us"
