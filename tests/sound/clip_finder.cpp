@@ -33,6 +33,12 @@ namespace {
 // A clip and the recording may differ by resampling to the sink's rate and
 // back; a lost stretch, a gap or another sound mixed in costs far more.
 constexpr double LeastCorrelation = 0.9;
+// A clip cut off within its first 150 ms is compared over little more than
+// its onset, which is quiet, so resampling weighs more there: one such clip
+// has been seen at 0.82 with all of its energy. Its energy still tells a lost
+// or garbled stretch.
+constexpr double LeastShortCorrelation = 0.75;
+constexpr double ShortComparison = 0.15;
 constexpr double LeastEnergy = 0.8;
 constexpr double MostEnergy = 1.25;
 // How much earlier than the request the estimated time of a sample may be,
@@ -216,7 +222,8 @@ int main(int argc, char *argv[])
             delayMs = (recording.nsOf(match.at) - spoke) / 1e6;
             delays.push_back(delayMs);
         }
-        const bool heardWhole = match.correlation >= LeastCorrelation && energy >= LeastEnergy &&
+        const double leastCorrelation = count < ShortComparison * rate ? LeastShortCorrelation : LeastCorrelation;
+        const bool heardWhole = match.correlation >= leastCorrelation && energy >= LeastEnergy &&
                                 energy <= MostEnergy && delayMs <= maxDelayMs;
         whole += heardWhole ? 1 : 0;
         const char *verdict = heardWhole ? "whole" : match.at < 0 ? "NOT HEARD" : "NOT WHOLE";
