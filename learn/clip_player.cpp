@@ -182,13 +182,13 @@ private:
 
     pa_stream *newStream(pa_stream_flags_t flags)
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, ClipPlayer::SampleRate, 1};
-        pa_stream *stream = pa_stream_new(m_context, "Spoken reading", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, ClipPlayer::SampleRate, 1};
+        pa_stream *stream = pa_stream_new(m_context, "Spoken reading", &format, nullptr);
         if (!stream)
             return nullptr;
         pa_buffer_attr attributes;
         attributes.maxlength = std::uint32_t(-1);
-        attributes.tlength = std::uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
+        attributes.tlength = std::uint32_t(pa_usec_to_bytes(TargetLatencyUs, &format));
         attributes.prebuf = std::uint32_t(-1);
         attributes.minreq = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(-1);
