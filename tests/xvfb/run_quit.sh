@@ -120,7 +120,10 @@ repeat)
     expect_clean_exit
     ;;
 shake)
-    play "${answer[@]}" sleep:50 term
+    # Late enough that the game has read the answer's keys, which a quit
+    # request drops when they are still queued, and early enough to fall in
+    # a wrong answer's 400 ms shake.
+    play "${answer[@]}" sleep:250 term
     expect_clean_exit
     (($(answers_in "$kata") == $(answers_in "$scratch/kata.start") + 1)) ||
         fail "the answer given before SIGTERM is not on disk"
