@@ -8,6 +8,7 @@
 #include "controls/timer.h"
 #include "game/queue_order.h"
 #include "kana/kana_sets.h"
+#include "record/change_words.h"
 #include "stats/stats_caption.h"
 #include "stats/stats_store.h"
 

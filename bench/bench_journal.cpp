@@ -6,8 +6,8 @@
 // thread and on the journal's own. bench_journal FILE.png also saves a
 // picture of the Progress window over that journal.
 #include "kana/kana_sets.h"
-#include "learn/answer_journal.h"
-#include "learn/journal_store.h"
+#include "record/answer_journal.h"
+#include "record/journal_store.h"
 #include "learn/progress_window.h"
 
 #include <QApplication>

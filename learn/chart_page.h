@@ -3,7 +3,7 @@
 
 #include "kana/kana_sets.h"
 #include "learn/gojuon_layout.h"
-#include "learn/progress_rules.h"
+#include "record/history_rules.h"
 #include "stats/stats_caption.h"
 
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/learning_aids.h"
 
-#include "learn/answer_journal.h"
+#include "record/answer_journal.h"
 #include "learn/progress_window.h"
 #include "learn/reading_voice.h"
 #include "learn/side_window.h"

@@ -2,7 +2,7 @@
 #include "learn/progress_window.h"
 
 #include "kana/kana_sets.h"
-#include "learn/answer_journal.h"
+#include "record/answer_journal.h"
 
 #include <QButtonGroup>
 #include <QChart>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "learn/journal_store.h"
+#include "record/journal_store.h"
 #include "learn/kana_chart.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "stats/stats_caption.h"
-#include "stats/stats_file.h"
+#include "record/count_format.h"
 
 void Form1::Hira_Click(qint16 index)
 {

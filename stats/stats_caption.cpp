@@ -7,20 +7,6 @@
 
 namespace stats {
 
-RecordBand recordBand(qint16 right, qint16 wrong)
-{
-    // Two counts can sum past 16 bits.
-    const int total = int(right) + int(wrong);
-    if (total == 0)
-        return RecordBand::Unanswered;
-    const double band = std::floor(100.0 * right / total);
-    if (band >= 0 && band <= 40)
-        return RecordBand::Red;
-    if (band >= 41 && band <= 60)
-        return RecordBand::Yellow;
-    return RecordBand::Green;
-}
-
 StatsCaption statsCaption(qint16 right, qint16 wrong, qint16 display)
 {
     static const QColor Red(255, 0, 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/history_rules.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,11 +10,8 @@ namespace stats {
 
 enum StatsDisplay : qint16 { Hidden = 1, ShowPercentage = 2, ShowFraction = 3 };
 
-// How well a record is known: the colour band of its share of right answers,
-// or none at all while it has no answers.
-enum class RecordBand { Unanswered, Red, Yellow, Green };
-
-RecordBand recordBand(qint16 right, qint16 wrong);
+using learn::RecordBand;
+using learn::recordBand;
 
 struct StatsCaption
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
-#include "learn/answer_journal.h"
+#include "record/answer_journal.h"
 #include "learn/chart_page.h"
-#include "learn/journal_store.h"
+#include "record/journal_store.h"
 #include "learn/learning_aids.h"
 #include "learn/progress_window.h"
 

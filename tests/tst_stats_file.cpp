@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stats/stats_file.h"
+#include "record/change_words.h"
+#include "record/safe_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

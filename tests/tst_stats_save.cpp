@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
-#include "stats/stats_file.h"
+#include "record/change_words.h"
+#include "record/safe_file.h"
 #include "stats/stats_store.h"
 
 #include <QFileInfo>

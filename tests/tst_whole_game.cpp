@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
-#include "stats/stats_file.h"
+#include "record/change_words.h"
+#include "record/safe_file.h"
 
 #include <QFile>
 #include <QWindow>

@@ -4,7 +4,7 @@
 // tiles 1..N, stops where it says, and what it stored survives a write and a
 // second read; and a field's count agrees with the C library's own reading of
 // the number wherever a double is exact enough to settle the rounding.
-#include "stats/stats_file.h"
+#include "record/change_words.h"
 
 #include <algorithm>
 #include <cmath>

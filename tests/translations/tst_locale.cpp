@@ -4,7 +4,8 @@
 
 #include "app/translations.h"
 #include "form_fixture.h"
-#include "stats/stats_file.h"
+#include "record/change_words.h"
+#include "record/safe_file.h"
 
 #include <QLocale>
 #include <QMenu>

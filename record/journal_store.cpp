@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "learn/journal_store.h"
+#include "record/journal_store.h"
 
 #include "kana/kana_sets.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "learn/progress_rules.h"
+#include "record/history_rules.h"
 
 #include <QTest>
 
@@ -196,4 +196,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestProgressRules)
-#include "tst_progress_rules.moc"
+#include "tst_history_rules.moc"

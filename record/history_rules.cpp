@@ -1,11 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "learn/progress_rules.h"
+#include "record/history_rules.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace learn {
+
+RecordBand recordBand(qint16 right, qint16 wrong)
+{
+    // Two counts can sum past 16 bits.
+    const int total = int(right) + int(wrong);
+    if (total == 0)
+        return RecordBand::Unanswered;
+    const double band = std::floor(100.0 * right / total);
+    if (band >= 0 && band <= 40)
+        return RecordBand::Red;
+    if (band >= 41 && band <= 60)
+        return RecordBand::Yellow;
+    return RecordBand::Green;
+}
 
 namespace {
 
@@ -97,7 +112,7 @@ std::vector<int> greenByDay(qint64 first, qint64 last, std::span<const qint16> r
             // A record worked back past what the file held (answers the file
             // never got) is read as no answers.
             const auto clamp16 = [](int v) { return qint16(std::clamp(v, 0, 32767)); };
-            green += stats::recordBand(clamp16(r[i]), clamp16(w[i])) == stats::RecordBand::Green ? 1 : 0;
+            green += recordBand(clamp16(r[i]), clamp16(w[i])) == RecordBand::Green ? 1 : 0;
         }
         return green;
     };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "stats/stats_caption.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,6 +13,12 @@
 // medians, speed bands, confusions and the journal's CSV form. No database and
 // no window, so tests give them tables of cases.
 namespace learn {
+
+// How well a record is known: the colour band of its share of right answers,
+// or none at all while it has no answers.
+enum class RecordBand { Unanswered, Red, Yellow, Green };
+
+RecordBand recordBand(qint16 right, qint16 wrong);
 
 // A day is the learner's local calendar day of an answer, numbered as days
 // since 1970-01-01, so days sort and subtract as plain numbers.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "learn/progress_rules.h"
+#include "record/history_rules.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "learn/answer_journal.h"
+#include "record/answer_journal.h"
 
 #include "kana/kana_sets.h"
 
