@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     // Asked to end by a signal, there may be nobody to answer a box, so a
     // failure is told on the error stream and in the exit status instead.
     if (quitSignals.signalled()) {
-        const QString failure = stats::saveFailureText(window.saveAtEnd());
+        const QString failure = stats::saveFailureText(window.saveAtEnd(), window.unsavedPath());
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(failure));
             return 1;

@@ -9,6 +9,7 @@
 #include "game/queue_order.h"
 #include "kana/kana_sets.h"
 #include "record/change_words.h"
+#include "record/record_saver.h"
 #include "stats/stats_caption.h"
 #include "stats/stats_store.h"
 
@@ -20,7 +21,9 @@
 #include <span>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QTimer;
 namespace learn {
 class LearningAids;
 }
@@ -39,6 +42,9 @@ struct Form1Options
     std::function<void(const QString &title, const QString &text)> tell;
     // Disk errors made up for the statistics files.
     stats::WriteFault writeFault;
+    // How long a save waits for another window's lock on a file before it
+    // is tried again later.
+    int lockWaitMs = 100;
 };
 
 // The one window of the drill. It owns every control and all game state; its
@@ -84,10 +90,13 @@ public:
 
     // The record on disk (stats/stats_store.cpp).
     void LoadStats();
-    // Adds this run's answers not yet on disk to their statistics files and
-    // says how that went; shows nothing. A set with no such answers is not
-    // written.
-    stats::SaveResult saveRecord();
+    // Adds this run's answers not yet on disk to their statistics files,
+    // waiting up to waitMs for the saver, and says how that went; shows
+    // nothing. A set with no such answers is not written.
+    stats::SaveResult saveRecord(int waitMs = EndSaveWaitMs);
+    // How long the end waits for the record to be saved: a quit still ends
+    // within a second.
+    static constexpr int EndSaveWaitMs = 600;
     // The save at the end without a word to the user: the saving caption,
     // then the save.
     stats::SaveResult saveAtEnd();
@@ -99,7 +108,11 @@ public:
     // if mayInteract() allows it now.
     void saveForSession(const std::function<bool()> &mayInteract);
     // The save warning, shown once in a run at most.
-    void warnSaveFailed();
+    void warnSaveFailed(const stats::SaveResult &result = {});
+    // What the notice at the foot of the board says; empty while hidden.
+    QString recordNotice() const;
+    // The file keeping the answers not yet saved, while there is one.
+    QString unsavedPath() const;
 
     // Picking and answering (stats/pick_and_answer.cpp), and the statistics
     // label with its menu (stats/stats_label.cpp).
@@ -125,8 +138,10 @@ Q_SIGNALS:
     // One answer has been judged and counted, and everything it shows is on
     // screen; the learning aids listen here.
     void answerCounted(bool hira, int index, bool right);
-    // The answer journal's doors: the same answer with the reading chosen,
-    // the readings of a tile on screen, and a game begun in a selection order.
+    // The answer journal's doors: the same answer with the reading chosen
+    // (as soon as it is counted, before any animation, so the journal keeps
+    // pace with the record), the readings of a tile on screen, and a game
+    // begun in a selection order.
     void readingChosen(bool hira, int index, const QString &reading, bool right);
     void choicesShown(bool hira, int index);
     void gameStarted(bool hira, int selectionMode);
@@ -172,9 +187,16 @@ private:
     stats::FileSave saveSet(bool hira);
     QString loadSet(bool hira, stats::FileReport &report);
     void tellChanges(const QString &text);
-    // Each answer is saved once its handler is over, from the event loop.
-    void queueSave();
-    void saveAnswers();
+    // Each answer is handed to the saver at once; it saves on its own thread.
+    void saveAnswer(bool hira);
+    stats::RecordSaver &saver();
+    void restoreUnsaved();
+    // Tells in the notice at the foot of the board where the record stands.
+    void showSaveState(const stats::SaverState &state);
+    void showNotice(const QString &text, int hideAfterMs = 0);
+    static QString tooManyText(int notCounted);
+    // How long a notice that needs no answer stays.
+    static constexpr int NoticeMs = 6000;
 
     // Controls, bottom to top as the window creates them.
     Surface *m_surface = nullptr;
@@ -220,7 +242,12 @@ private:
     Form1Options m_options;
     stats::SavedCounts m_hiraSaved;
     stats::SavedCounts m_kataSaved;
-    bool m_saveQueued = false;
+    std::unique_ptr<stats::RecordSaver> m_saver;
+    QString m_unsavedPath;
+    // A notice at the foot of the board that never takes the keys or a click.
+    QLabel *m_notice = nullptr;
+    QTimer *m_noticeTimer = nullptr;
+    bool m_saveFailing = false;
     bool m_saveFailureTold = false;
     // The Learn menu, the kana chart and the spoken readings (learn/). Last,
     // so that they go first, while the window is still whole.

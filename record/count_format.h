@@ -73,7 +73,6 @@ constexpr qint16 addOne(qint16 count)
     return count < std::numeric_limits<qint16>::max() ? qint16(count + 1) : count;
 }
 
-
 // Helpers the readers of the format share.
 inline constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
 // Where the line end at pos ends: CRLF counts as one, so does a lone CR or LF.

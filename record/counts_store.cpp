@@ -25,36 +25,47 @@ qint16 merged(qint16 onDisk, qint16 now, qint16 saved)
 
 } // namespace
 
-QString saveFailureText(const SaveResult &result)
+QString saveFailureReason(SaveFailure failure)
+{
+    switch (failure) {
+    case SaveFailure::None:
+        break;
+    case SaveFailure::Busy:
+        return QCoreApplication::translate("Record", "another window kept it locked");
+    case SaveFailure::NotRegular:
+        return QCoreApplication::translate("Record", "it is not a regular file");
+    case SaveFailure::Unreadable:
+        return QCoreApplication::translate("Record", "it cannot be read");
+    case SaveFailure::CopyFailed:
+        return QCoreApplication::translate("Record", "it could not be copied aside first");
+    case SaveFailure::WriteFailed:
+        return QCoreApplication::translate("Record", "it could not be written");
+    case SaveFailure::DiskFull:
+        return QCoreApplication::translate("Record", "the disk is full");
+    case SaveFailure::ReadOnly:
+        return QCoreApplication::translate("Record", "the folder or the file may not be written");
+    }
+    return {};
+}
+
+QString saveFailureText(const SaveResult &result, const QString &keptIn)
 {
     QStringList parts;
     for (const FileSave &file : result.files) {
-        QString why;
-        switch (file.failure) {
-        case SaveFailure::None:
+        if (file.ok())
             continue;
-        case SaveFailure::Busy:
-            why = QCoreApplication::translate("Record", "another window kept it locked");
-            break;
-        case SaveFailure::NotRegular:
-            why = QCoreApplication::translate("Record", "it is not a regular file");
-            break;
-        case SaveFailure::Unreadable:
-            why = QCoreApplication::translate("Record", "it cannot be read");
-            break;
-        case SaveFailure::CopyFailed:
-            why = QCoreApplication::translate("Record", "it could not be copied aside first");
-            break;
-        case SaveFailure::WriteFailed:
-            why = QCoreApplication::translate("Record", "it could not be written");
-            break;
-        }
+        const QString why = saveFailureReason(file.failure);
         parts += QCoreApplication::translate("Record", "%1 was not saved: %2").arg(file.path, why);
     }
     if (parts.isEmpty())
         return {};
-    return QLatin1String("tirasol: ") + parts.join(QLatin1String("; ")) +
-           QCoreApplication::translate("Record", "; this run's answers to it are lost");
+    const QString fate =
+        keptIn.isEmpty()
+            ? QCoreApplication::translate("Record", "; this run's answers to it are lost")
+            : QCoreApplication::translate("Record", "; this run's answers to it are kept in %1 and added to it at the "
+                                                    "next start in this folder")
+                  .arg(keptIn);
+    return QLatin1String("tirasol: ") + parts.join(QLatin1String("; ")) + fate;
 }
 
 FileSave saveCounts(const QString &path, std::span<const qint16> right, std::span<const qint16> wrong,

@@ -28,6 +28,17 @@ inline constexpr QLatin1StringView SaveWarningTitle{QT_TRANSLATE_NOOP("Record", 
 inline constexpr QLatin1StringView SaveWarningText{
     QT_TRANSLATE_NOOP("Record", "Unable to save stats files for Tirasol.\r\r"
                                 "Maybe you are using Tirasol on a write-protected device (CD-Rom or DVD)")};
+// The same warning where another window's lock or a full disk was the cause.
+inline constexpr QLatin1StringView SaveWarningBusyText{
+    QT_TRANSLATE_NOOP("Record", "Unable to save stats files for Tirasol.\r\r"
+                                "Another window of Tirasol in this folder holds them locked.")};
+inline constexpr QLatin1StringView SaveWarningFullText{QT_TRANSLATE_NOOP("Record",
+                                                                         "Unable to save stats files for Tirasol.\r\r"
+                                                                         "The disk is full.")};
+// Added to any of them when the answers not saved are kept for the next start.
+inline constexpr QLatin1StringView SaveWarningKeptText{
+    QT_TRANSLATE_NOOP("Record", "\r\rThe answers of this game are kept and will be added to the record when "
+                                "Tirasol next starts in this folder.")};
 
 // The box at start-up that tells of a record read with changes.
 inline constexpr QLatin1StringView ChangesTitle{
@@ -35,7 +46,6 @@ inline constexpr QLatin1StringView ChangesTitle{
 inline constexpr QLatin1StringView ChangesIntro{QT_TRANSLATE_NOOP(
     "Record", "Your record of answers was not read exactly as it was written. The counts below are what the "
               "game uses now, and what it will write back after your next answer.\n\n")};
-
 
 // Why a statistics file was not saved.
 enum class SaveFailure : quint8 {
@@ -45,7 +55,12 @@ enum class SaveFailure : quint8 {
     Unreadable,  // the file is there but cannot be read, so nothing can be added to it
     CopyFailed,  // the file had to be copied aside first, and could not be
     WriteFailed, // creating, writing, syncing or renaming the new file failed
+    DiskFull,    // no room left on the disk (or in the user's quota)
+    ReadOnly,    // the folder or the file may not be written
 };
+
+// Why a file was not saved, in a few words for the learner.
+QString saveFailureReason(SaveFailure failure);
 
 struct FileSave
 {
@@ -53,6 +68,10 @@ struct FileSave
     SaveFailure failure = SaveFailure::None;
     // Where the file was copied aside before it was replaced, if it was.
     QString copy;
+    // Answers the file could not count, as their count there was at its
+    // limit, and the tiles of those counts.
+    int notCounted = 0;
+    QList<int> tilesAtLimit;
 
     bool ok() const { return failure == SaveFailure::None; }
 };
@@ -88,8 +107,9 @@ struct SaveOptions
     WriteFault fault;
 };
 
-// One line for the error stream naming each file not saved and why.
-QString saveFailureText(const SaveResult &result);
+// One line for the error stream naming each file not saved and why, and
+// where its answers are kept (keptIn), if they are.
+QString saveFailureText(const SaveResult &result, const QString &keptIn = {});
 
 // Saves one set's file without a word to the user. Under a lock file beside
 // it, the file is read as it is now, which another window may have changed,

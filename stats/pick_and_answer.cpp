@@ -4,6 +4,8 @@
 #include "stats/stats_caption.h"
 #include "record/count_format.h"
 
+#include <limits>
+
 void Form1::Hira_Click(qint16 index)
 {
     pickTile(Hira.at(index));
@@ -56,23 +58,28 @@ void Form1::ChoicesList_DblClick()
         ChoicesList->setBackColor(QColor(0, 128, 0));
         tile->setVisible(false);
         Shadow->setVisible(false);
+        if (right == std::numeric_limits<qint16>::max())
+            showNotice(tooManyText(1), NoticeMs);
         right = stats::addOne(right);
+        saveAnswer(hira);
+        Q_EMIT readingChosen(hira, pick, answer, true);
         StatsLabel->setVisible(false);
         PrintStatus();
     } else {
         Shadow->setBackColor(QColor(128, 0, 0));
         ChoicesList->setBackColor(QColor(128, 0, 0));
-        // Counted and on disk before the shake, which holds the event loop
-        // for nearly half a second: a crash meanwhile keeps the answer. The
-        // label shows the new record only after the shake, as before.
+        // Counted and on its way to the disk before the shake, which holds
+        // the event loop for nearly half a second, as a right answer is
+        // before the tiles it lets open. The label shows the new record only
+        // after the shake, as before.
+        if (wrong == std::numeric_limits<qint16>::max())
+            showNotice(tooManyText(1), NoticeMs);
         wrong = stats::addOne(wrong);
-        saveRecord();
+        saveAnswer(hira);
+        Q_EMIT readingChosen(hira, pick, answer, false);
         ShakeTile(pick);
         Shadow->setVisible(true);
     }
     UpdateStatsLabel(pick);
-    // On disk once the event loop has shown the answer.
-    queueSave();
     Q_EMIT answerCounted(hira, pick, answer == tile->tag());
-    Q_EMIT readingChosen(hira, pick, answer, answer == tile->tag());
 }

@@ -4,10 +4,15 @@
 #include "record/change_words.h"
 #include "stats/stats_store.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <limits>
 #include <span>
 
 namespace stats {
@@ -20,15 +25,6 @@ std::unique_ptr<QMessageBox> saveWarningBox(QWidget *parent, const QString &titl
 }
 
 } // namespace stats
-
-namespace {
-
-bool allSaved(std::span<const qint16> counts, const std::vector<qint16> &saved)
-{
-    return std::equal(counts.begin(), counts.end(), saved.begin(), saved.end());
-}
-
-} // namespace
 
 // Reads one set's file into its counters and tells, in the returned text,
 // what reading changed in its record and where the file as it was is kept.
@@ -76,6 +72,7 @@ void Form1::LoadStats()
     if (!changes.isEmpty())
         tellChanges(QCoreApplication::translate("Record", stats::ChangesIntro.data()) +
                     changes.join(QLatin1String("\n\n")));
+    restoreUnsaved();
 }
 
 void Form1::tellChanges(const QString &text)
@@ -96,50 +93,149 @@ void Form1::tellChanges(const QString &text)
     });
 }
 
-stats::FileSave Form1::saveSet(bool hira)
+stats::RecordSaver &Form1::saver()
 {
-    stats::SaveOptions options;
-    options.fault = m_options.writeFault;
-    if (hira)
-        return stats::saveCounts(stats::HiraFileName, HiraRight, HiraWrong, m_hiraSaved, options);
-    return stats::saveCounts(stats::KataFileName, KataRight, KataWrong, m_kataSaved, options);
+    if (!m_saver) {
+        stats::SaveOptions options;
+        options.fault = m_options.writeFault;
+        options.lockWaitMs = m_options.lockWaitMs;
+        m_unsavedPath = stats::UnsavedAnswers::pathFor(QDir::current().absolutePath());
+        m_saver = std::make_unique<stats::RecordSaver>(stats::RecordSaver::Set{stats::HiraFileName, m_hiraSaved},
+                                                       stats::RecordSaver::Set{stats::KataFileName, m_kataSaved},
+                                                       m_unsavedPath, options, [this](const stats::SaverState &state) {
+                                                           QMetaObject::invokeMethod(
+                                                               this, [this, state] { showSaveState(state); },
+                                                               Qt::QueuedConnection);
+                                                       });
+    }
+    return *m_saver;
 }
 
-stats::SaveResult Form1::saveRecord()
+// Answers an earlier run could not write are added to the counters read, and
+// saved with them at once; their file goes only once they are on disk.
+void Form1::restoreUnsaved()
 {
-    // Each file on its own: one that cannot be written does not stop the
-    // other. A set with nothing new is not touched at all, so a file that
-    // cannot be written costs nothing until there is something to write.
-    stats::SaveResult result;
-    if (!allSaved(HiraRight, m_hiraSaved.right) || !allSaved(HiraWrong, m_hiraSaved.wrong))
-        result.files += saveSet(true);
-    if (!allSaved(KataRight, m_kataSaved.right) || !allSaved(KataWrong, m_kataSaved.wrong))
-        result.files += saveSet(false);
-    return result;
-}
-
-void Form1::queueSave()
-{
-    if (m_saveQueued)
+    const QString folder = QDir::current().absolutePath();
+    QFile file(stats::UnsavedAnswers::pathFor(folder));
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    m_saveQueued = true;
-    QTimer::singleShot(0, this, &Form1::saveAnswers);
+    const auto counts =
+        stats::UnsavedAnswers::read(file.read(stats::MaxFileBytes), folder, kana::HiraCount, kana::KataCount);
+    if (!counts || counts->total() == 0)
+        return;
+    const auto add = [](std::span<qint16> into, const std::vector<int> &more) {
+        for (std::size_t i = 1; i < into.size() && i < more.size(); ++i)
+            into[i] = qint16(std::min<int>(into[i] + more[i], std::numeric_limits<qint16>::max()));
+    };
+    add(HiraRight, counts->hiraRight);
+    add(HiraWrong, counts->hiraWrong);
+    add(KataRight, counts->kataRight);
+    add(KataWrong, counts->kataWrong);
+    saveAnswer(true);
+    saveAnswer(false);
+    showNotice(QCoreApplication::translate("Record",
+                                           "Answers an earlier game could not save, now added to your record: %n.",
+                                           nullptr, counts->total()),
+               NoticeMs);
 }
 
-void Form1::saveAnswers()
+void Form1::saveAnswer(bool hira)
 {
-    m_saveQueued = false;
-    // The answer is on screen before the disk is touched.
-    m_surface->present();
-    // A set whose save fails keeps its answers in memory, and the next answer
-    // or the end tries again; only the end tells the player.
-    saveRecord();
+    if (hira)
+        saver().submit(true, HiraRight, HiraWrong);
+    else
+        saver().submit(false, KataRight, KataWrong);
+}
+
+stats::SaveResult Form1::saveRecord(int waitMs)
+{
+    saveAnswer(true);
+    saveAnswer(false);
+    const stats::SaverState state = saver().flush(waitMs);
+    showSaveState(state);
+    return state.result;
+}
+
+void Form1::showSaveState(const stats::SaverState &state)
+{
+    if (!state.result.ok()) {
+        m_saveFailing = true;
+        QStringList why;
+        for (const stats::FileSave &file : state.result.files) {
+            if (!file.ok())
+                why += QCoreApplication::translate("Record", "%1: %2")
+                           .arg(file.path, stats::saveFailureReason(file.failure));
+        }
+        const QString kept =
+            state.keptInStateFolder
+                ? QCoreApplication::translate("Record", "They are kept, and saved by themselves as soon as that can "
+                                                        "be done.")
+                : QCoreApplication::translate("Record", "They are kept while the game is open, and saved by "
+                                                        "themselves as soon as that can be done.");
+        showNotice(QCoreApplication::translate("Record", "Answers not saved yet: %n (%1).", nullptr, state.unsaved)
+                       .arg(why.join(QLatin1String("; "))) +
+                   QLatin1Char(' ') + kept);
+        return;
+    }
+    if (state.notCounted > 0) {
+        showNotice(tooManyText(state.notCounted), NoticeMs);
+        return;
+    }
+    if (m_saveFailing && state.unsaved == 0) {
+        m_saveFailing = false;
+        showNotice(QCoreApplication::translate("Record", "Your answers are saved again."), NoticeMs);
+    }
+}
+
+QString Form1::tooManyText(int notCounted)
+{
+    return QCoreApplication::translate("Record",
+                                       "A count reached the largest the record can hold (%1); answers "
+                                       "not counted: %n.",
+                                       nullptr, notCounted)
+        .arg(std::numeric_limits<qint16>::max());
+}
+
+void Form1::showNotice(const QString &text, int hideAfterMs)
+{
+    if (!m_notice) {
+        m_notice = new QLabel(m_surface);
+        m_notice->setObjectName(QStringLiteral("recordNotice"));
+        m_notice->setWordWrap(true);
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setFocusPolicy(Qt::NoFocus);
+        // Over the board, but every click goes through to the tiles below.
+        m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_notice->setAutoFillBackground(true);
+        m_notice->setMargin(6);
+        m_notice->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: black; }"));
+        m_noticeTimer = new QTimer(this);
+        m_noticeTimer->setSingleShot(true);
+        connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::hide);
+    }
+    m_notice->setText(text);
+    const int width = m_surface->width();
+    m_notice->setFixedWidth(width);
+    m_notice->adjustSize();
+    m_notice->move(0, m_surface->height() - m_notice->height());
+    m_notice->show();
+    m_notice->raise();
+    if (hideAfterMs > 0)
+        m_noticeTimer->start(hideAfterMs);
+    else
+        m_noticeTimer->stop();
+}
+
+QString Form1::recordNotice() const
+{
+    return m_notice && !m_notice->isHidden() ? m_notice->text() : QString();
 }
 
 void Form1::saveForSession(const std::function<bool()> &mayInteract)
 {
-    if (!saveRecord().ok() && mayInteract && mayInteract())
-        warnSaveFailed();
+    const stats::SaveResult result = saveRecord();
+    if (!result.ok() && mayInteract && mayInteract())
+        warnSaveFailed(result);
 }
 
 stats::SaveResult Form1::saveAtEnd()
@@ -150,24 +246,43 @@ stats::SaveResult Form1::saveAtEnd()
 
 bool Form1::Form_Terminate()
 {
-    const bool saved = saveAtEnd().ok();
-    if (!saved)
-        warnSaveFailed();
-    return saved;
+    const stats::SaveResult result = saveAtEnd();
+    if (!result.ok())
+        warnSaveFailed(result);
+    return result.ok();
 }
-void Form1::warnSaveFailed()
+
+QString Form1::unsavedPath() const
+{
+    return m_unsavedPath.isEmpty() || !QFileInfo::exists(m_unsavedPath) ? QString() : m_unsavedPath;
+}
+
+void Form1::warnSaveFailed(const stats::SaveResult &result)
 {
     if (m_saveFailureTold)
         return;
     m_saveFailureTold = true;
     const QString title = QCoreApplication::translate("Record", stats::SaveWarningTitle.data());
-    const QString text = QCoreApplication::translate("Record", stats::SaveWarningText.data());
+    // A folder that cannot be written keeps the old words; another window's
+    // lock or a full disk is named, as nothing about the device is wrong.
+    const auto failed = [&result](stats::SaveFailure failure) {
+        return std::any_of(result.files.begin(), result.files.end(),
+                           [failure](const stats::FileSave &file) { return file.failure == failure; });
+    };
+    QLatin1StringView text = stats::SaveWarningText;
+    if (failed(stats::SaveFailure::DiskFull))
+        text = stats::SaveWarningFullText;
+    else if (failed(stats::SaveFailure::Busy))
+        text = stats::SaveWarningBusyText;
+    QString told = QCoreApplication::translate("Record", text.data());
+    if (text != stats::SaveWarningText && !unsavedPath().isEmpty())
+        told += QCoreApplication::translate("Record", stats::SaveWarningKeptText.data());
     if (m_options.warn) {
-        m_options.warn(title, text);
+        m_options.warn(title, told);
         return;
     }
     // The window has usually closed by now; a box tied to a hidden window
     // would open wherever that window last was.
-    const auto box = stats::saveWarningBox(isVisible() ? this : nullptr, title, text);
+    const auto box = stats::saveWarningBox(isVisible() ? this : nullptr, title, told);
     box->exec();
 }

@@ -25,6 +25,9 @@ struct FormFixture
         : seed(seed)
     {
         QDir::setCurrent(folder.path());
+        // Answers a save could not write are kept in the user's state folder:
+        // one of the test's own.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder.path()));
     }
 
     explicit FormFixture(quint64 seed = 1)
@@ -178,6 +181,7 @@ struct FormFixture
     quint64 seed;
     QString previous = QDir::currentPath();
     QTemporaryDir folder;
+    QTemporaryDir stateFolder;
     std::unique_ptr<Form1> form;
     int sleeps = 0;
     int sleptMs = 0;

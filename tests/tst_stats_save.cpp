@@ -4,6 +4,7 @@
 #include "record/safe_file.h"
 #include "stats/stats_store.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
@@ -11,9 +12,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -613,47 +616,39 @@ void TestStatsSave::everyAnswerReachesTheDisk()
     QVERIFY(f.showAndWait());
     FormFixture::clickMenuBarItem(w, p.Katakana());
 
-    // When a right answer's handler is done, nothing is on disk yet and
-    // nothing painted; by the time the save writes, the answer is on screen.
-    // A wrong answer is on disk before its shake's first step.
-    QByteArray fileAtAnswer;
-    QByteArray fileAtShake;
-    f.onSleep = [&](int) {
-        if (fileAtShake.isNull())
-            fileAtShake = readFile(Kata);
+    // Every answer reaches the disk while the game's thread is still held:
+    // a wrong one during its shake's first step, a right one before the
+    // event loop has had a turn. Neither waits for the animations.
+    const auto onDiskWhileHeld = [&] {
+        const QByteArray expected = kataFileOf({&w});
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray now = readFile(Kata);
+        while (now != expected && waited.elapsed() < 5000) {
+            QThread::msleep(1);
+            now = readFile(Kata);
+        }
+        return now == expected;
     };
-    quint64 framesAtAnswer = 0;
-    quint64 framesAtSave = 0;
-    connect(p.ChoicesList(), &ListBox::doubleClicked, this, [&] {
-        fileAtAnswer = readFile(Kata);
-        framesAtAnswer = p.surface()->framesPresented();
-    });
-    f.writeFault = [&](const QString &path, stats::WriteStep step) {
-        if (path == Kata && step == stats::WriteStep::Write)
-            framesAtSave = p.surface()->framesPresented();
-        return false;
+    std::optional<bool> savedDuringShake;
+    f.onSleep = [&](int) {
+        if (!savedDuringShake)
+            savedDuringShake = onDiskWhileHeld();
     };
 
     int answers = 0;
     for (const bool right : {false, true, false, true, true}) {
-        const QByteArray before = readFile(Kata);
         const int i = FormFixture::playableTile(w);
         QVERIFY(i > 0);
         const qint16 count = right ? p.KataRight()[i] : p.KataWrong()[i];
-        fileAtShake = {};
+        savedDuringShake.reset();
         QVERIFY(FormFixture::answer(w, i, right));
         ++answers;
         QCOMPARE(right ? p.KataRight()[i] : p.KataWrong()[i], qint16(count + 1));
-        if (right) {
-            QCOMPARE(fileAtAnswer, before);
-            QVERIFY(fileAtShake.isNull());
-        } else {
-            QCOMPARE(fileAtShake, kataFileOf({&w}));
-        }
-
-        QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
         if (right)
-            QVERIFY2(framesAtSave > framesAtAnswer, "the save ran before the answer was shown");
+            QVERIFY(onDiskWhileHeld());
+        else
+            QCOMPARE(savedDuringShake, std::optional<bool>(true));
         QCOMPARE(answersIn(readFile(Kata)), answers);
     }
 

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ constexpr double SearchAfter = 1.0;
 constexpr double CutMargin = 0.03;
 // The coarse search runs on sums of this many samples.
 constexpr int Coarse = 4;
+// Every coarse peak this close to the best is searched sample by sample: the
+// sums smooth a voice's pitch, so one period earlier or later can look
+// almost as good there as the true place.
+constexpr double CoarseCandidates = 0.1;
+// How far around a sample the recorder's arrivals date it.
+constexpr double ClockWindow = 2.0;
+// Shorter than this, a comparison says too little to judge by.
+constexpr double LeastComparison = 0.02;
 
 std::vector<double> readSamples(const std::string &path)
 {
@@ -75,21 +84,22 @@ public:
     {
         std::ifstream in(name + ".times");
         Arrival arrival;
-        while (in >> arrival.end >> arrival.ns)
-            m_arrivals.push_back(arrival);
+        while (in >> arrival.end >> arrival.ns) {
+            if (arrival.end > 0)
+                m_arrivals.push_back(arrival);
+        }
     }
 
     const std::vector<double> &samples() const { return m_samples; }
     bool empty() const { return m_samples.empty() || m_arrivals.empty(); }
 
-    // When sample i was played, as near as its arrival tells.
-    double nsOf(std::int64_t i) const
-    {
-        const auto it = std::upper_bound(m_arrivals.begin(), m_arrivals.end(), i,
-                                         [](std::int64_t index, const Arrival &a) { return index < a.end; });
-        const Arrival &a = it == m_arrivals.end() ? m_arrivals.back() : *it;
-        return double(a.ns) - double(a.end - 1 - i) * 1e9 / m_rate;
-    }
+    // When sample i was played. The sink plays at a steady rate, but its
+    // samples reach the recorder in blocks, each a little late and some (on a
+    // busy machine) a hundred milliseconds or more: so each arrival only
+    // bounds when its samples were played. The least late arrivals nearby
+    // give the time; nearby, as the sink's clock and this machine's drift
+    // apart by a few milliseconds a minute.
+    double nsOf(std::int64_t i) const { return clockOffset(i) + double(i) * 1e9 / m_rate; }
 
     // The sample played at about time ns.
     std::int64_t indexAt(double ns) const
@@ -97,10 +107,29 @@ public:
         const auto it = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), ns,
                                          [](const Arrival &a, double t) { return double(a.ns) < t; });
         const Arrival &a = it == m_arrivals.end() ? m_arrivals.back() : *it;
-        return a.end - 1 - std::int64_t((double(a.ns) - ns) * m_rate / 1e9);
+        std::int64_t i = a.end - 1 - std::int64_t((double(a.ns) - ns) * m_rate / 1e9);
+        for (int pass = 0; pass < 2; ++pass)
+            i = std::int64_t(std::llround((ns - clockOffset(i)) * m_rate / 1e9));
+        return i;
     }
 
 private:
+    // The earliest any arrival within ClockWindow of sample i puts sample 0.
+    double clockOffset(std::int64_t i) const
+    {
+        const auto window = std::int64_t(ClockWindow * m_rate);
+        auto it = std::lower_bound(m_arrivals.begin(), m_arrivals.end(), i - window,
+                                   [](const Arrival &a, std::int64_t index) { return a.end < index; });
+        double offset = std::numeric_limits<double>::infinity();
+        for (; it != m_arrivals.end() && it->end <= i + window; ++it)
+            offset = std::min(offset, double(it->ns) - double(it->end - 1) * 1e9 / m_rate);
+        if (offset == std::numeric_limits<double>::infinity()) {
+            const Arrival &a = i < m_arrivals.front().end ? m_arrivals.front() : m_arrivals.back();
+            offset = double(a.ns) - double(a.end - 1) * 1e9 / m_rate;
+        }
+        return offset;
+    }
+
     std::vector<double> m_samples;
     std::vector<Arrival> m_arrivals;
     double m_rate;
@@ -131,8 +160,8 @@ struct Match
 };
 
 // The offset within [from, to) where the first count samples of clip best
-// match the recording. Where the same clip was played twice, the first place
-// that matches about as well as the best is taken.
+// match the recording: the coarse peaks near the best, each searched sample
+// by sample, and the best of those.
 Match bestMatch(const std::vector<double> &clip, std::size_t count, const std::vector<double> &recorded,
                 const std::vector<double> &recordedSums, std::int64_t from, std::int64_t to)
 {
@@ -141,35 +170,34 @@ Match bestMatch(const std::vector<double> &clip, std::size_t count, const std::v
     };
     const std::vector<double> clipSums = summed(clip, count);
     const double clipSumsEnergy = dot(clipSums, 0, clipSums, 0, clipSums.size());
-    std::vector<double> coarseCorrelations;
+    std::vector<double> coarse;
     const std::int64_t first = std::max<std::int64_t>(0, from / Coarse);
     for (std::int64_t o = first; o < to / Coarse && std::size_t(o) + clipSums.size() <= recordedSums.size(); ++o)
-        coarseCorrelations.push_back(
-            normalised(dot(clipSums, 0, recordedSums, std::size_t(o), clipSums.size()), clipSumsEnergy,
-                       dot(recordedSums, std::size_t(o), recordedSums, std::size_t(o), clipSums.size())));
-    Match coarse;
-    if (coarseCorrelations.empty())
-        return coarse;
-    const double best = *std::max_element(coarseCorrelations.begin(), coarseCorrelations.end());
-    if (best <= 0.0)
-        return coarse;
-    std::size_t at = 0;
-    while (coarseCorrelations[at] < best - 0.02)
-        ++at;
-    while (at + 1 < coarseCorrelations.size() && coarseCorrelations[at + 1] > coarseCorrelations[at])
-        ++at;
-    coarse = {(first + std::int64_t(at)) * Coarse, coarseCorrelations[at]};
+        coarse.push_back(normalised(dot(clipSums, 0, recordedSums, std::size_t(o), clipSums.size()), clipSumsEnergy,
+                                    dot(recordedSums, std::size_t(o), recordedSums, std::size_t(o), clipSums.size())));
+    Match best;
+    if (coarse.empty())
+        return best;
+    const double bestCoarse = *std::max_element(coarse.begin(), coarse.end());
+    if (bestCoarse <= 0.0)
+        return best;
     const double clipEnergy = dot(clip, 0, clip, 0, count);
-    Match fine;
-    for (std::int64_t o = std::max<std::int64_t>(0, coarse.at - 2 * Coarse); o <= coarse.at + 2 * Coarse; ++o) {
-        if (std::size_t(o) + count > recorded.size())
-            break;
-        const double c = normalised(dot(clip, 0, recorded, std::size_t(o), count), clipEnergy,
-                                    dot(recorded, std::size_t(o), recorded, std::size_t(o), count));
-        if (c > fine.correlation)
-            fine = {o, c};
+    for (std::size_t at = 0; at < coarse.size(); ++at) {
+        const bool peak =
+            (at == 0 || coarse[at] >= coarse[at - 1]) && (at + 1 == coarse.size() || coarse[at] >= coarse[at + 1]);
+        if (!peak || coarse[at] < bestCoarse - CoarseCandidates)
+            continue;
+        const std::int64_t centre = (first + std::int64_t(at)) * Coarse;
+        for (std::int64_t o = std::max<std::int64_t>(0, centre - 2 * Coarse); o <= centre + 2 * Coarse; ++o) {
+            if (std::size_t(o) + count > recorded.size())
+                break;
+            const double c = normalised(dot(clip, 0, recorded, std::size_t(o), count), clipEnergy,
+                                        dot(recorded, std::size_t(o), recorded, std::size_t(o), count));
+            if (c > best.correlation)
+                best = {o, c};
+        }
     }
-    return fine;
+    return best;
 }
 
 } // namespace
@@ -211,8 +239,24 @@ int main(int argc, char *argv[])
         // A clip not begun by the next request would never be heard; the
         // next may be the same clip, which must not be taken for this one.
         const double searchEnd = next > 0 ? std::min(next, spoke + SearchAfter * 1e9) : spoke + SearchAfter * 1e9;
-        const Match match = bestMatch(clip, count, recording.samples(), recordedSums,
-                                      recording.indexAt(spoke - SearchBefore * 1e9), recording.indexAt(searchEnd));
+        const std::int64_t from = recording.indexAt(spoke - SearchBefore * 1e9);
+        Match match = bestMatch(clip, count, recording.samples(), recordedSums, from, recording.indexAt(searchEnd));
+        // A reading that began late was cut off by the next one sooner after
+        // its start than the requests tell: it is judged as far as it played.
+        if (match.at >= 0 && next > 0) {
+            const std::int64_t played = recording.indexAt(next - CutMargin * 1e9) - match.at;
+            if (played < std::int64_t(LeastComparison * rate)) {
+                std::printf("reading %d: %s began %.1f ms after its request and was cut off too soon to judge\n",
+                            readings, clipPath.c_str(), (recording.nsOf(match.at) - spoke) / 1e6);
+                ++unjudged;
+                continue;
+            }
+            if (std::size_t(played) < count) {
+                count = std::size_t(played);
+                const auto near = std::int64_t(SearchBefore * rate);
+                match = bestMatch(clip, count, recording.samples(), recordedSums, match.at - near, match.at + near);
+            }
+        }
         double energy = 0.0;
         double delayMs = -1.0;
         if (match.at >= 0) {
