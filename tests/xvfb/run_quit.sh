@@ -20,6 +20,15 @@
 #                     with exit status 1.
 #   save_fails_close: the same, but the window is closed: the warning box
 #                     shows, and SIGTERM then ends the game at once.
+#   typed_STATE_MS:   an answer by keys, SIGTERM MS ms after its digit: in
+#                     STATE idle on a board where nothing moves (a right
+#                     answer), shake in a wrong answer's shake, space with the
+#                     space bar typed after a right answer; the answer must be
+#                     on disk.
+#   notice:           under openbox, a record read with changes: its notice
+#                     shows, and the game keeps the keyboard, so the first
+#                     Ctrl+H starts a game and the first Space feeds a tile
+#                     while the notice stays.
 #   leftovers:        temporary files and lock-removal files of a killed
 #                     save, and a lock file of another host, lie in the
 #                     folder: the first answer is on disk within a second and
@@ -96,9 +105,9 @@ kata=$scratch/play/katastats.txt
 
 start_x_server "$xvfb" "$scratch"
 export PULSE_SERVER="unix:$scratch/no-sound-server"
-if [[ $case_name == repeat ]]; then
+if [[ $case_name == repeat || $case_name == notice ]]; then
     [[ -n $openbox && -x $openbox ]] || {
-        echo "SKIP: openbox is not installed; Space's auto-repeat needs a window manager here"
+        echo "SKIP: openbox is not installed; $case_name needs a window manager here"
         exit 77
     }
     "$openbox" --sm-disable >"$scratch/openbox.log" 2>&1 &
@@ -127,6 +136,38 @@ shake)
     expect_clean_exit
     (($(answers_in "$kata") == $(answers_in "$scratch/kata.start") + 1)) ||
         fail "the answer given before SIGTERM is not on disk"
+    ;;
+typed_*)
+    IFS=_ read -r _ state delay <<<"$case_name"
+    case $state in
+    idle) steps=(answer:right) wanted=right ;;
+    shake) steps=(answer:wrong) wanted=wrong ;;
+    space) steps=(answer:right key:space) wanted=right ;;
+    *) fail "unknown state '$state'" ;;
+    esac
+    ((delay > 0)) && steps+=("sleep:$delay")
+    # The row read as the right one is almost always so; a misread only
+    # makes the round another state's, and the next round tries again.
+    for ((round = 1; round <= 3; ++round)); do
+        before=$(answers_in "$kata") wrongs=$(wrongs_in "$kata")
+        play window idle key:ctrl+k idle "${steps[@]}" term
+        expect_clean_exit
+        (($(answers_in "$kata") == before + 1)) ||
+            fail "round $round: the answer typed $delay ms before SIGTERM ($state) is not on disk"
+        outcome=right
+        (($(wrongs_in "$kata") == wrongs + 1)) && outcome=wrong
+        [[ $outcome == "$wanted" ]] && break
+        echo "round $round: the answer was $outcome, not $wanted; again"
+    done
+    [[ $outcome == "$wanted" ]] || fail "three answers meant to be $wanted were $outcome"
+    ;;
+notice)
+    # A count written with a leading zero is read, and told of.
+    { printf '03 4\r\n'; tail -n +2 "$scratch/kata.start"; } >"$kata"
+    play notice idle focused snap key:ctrl+h redrawn notice-shows focused \
+        snap key:space redrawn notice-shows focused term
+    expect_clean_exit
+    exit_checked=true
     ;;
 wrong_killed)
     wrong_seen=false
