@@ -20,11 +20,11 @@
 #                     with exit status 1.
 #   save_fails_close: the same, but the window is closed: the warning box
 #                     shows, and SIGTERM then ends the game at once.
-#   typed_STATE_MS:   an answer by keys, SIGTERM MS ms after its digit: in
-#                     STATE idle on a board where nothing moves (a right
-#                     answer), shake in a wrong answer's shake, space with the
-#                     space bar typed after a right answer; the answer must be
-#                     on disk.
+#   typed_STATE_MS:   an answer by keys, SIGTERM MS ms after its digit; in
+#                     STATE idle it is typed on a board where nothing moves,
+#                     in shake during a wrong answer's shake, in space after
+#                     a right answer and the space bar, during the drop. Every
+#                     answer must be on disk.
 #   notice:           under openbox, a record read with changes: its notice
 #                     shows, and the game keeps the keyboard, so the first
 #                     Ctrl+H starts a game and the first Space feeds a tile
@@ -139,31 +139,23 @@ shake)
     ;;
 typed_*)
     IFS=_ read -r _ state delay <<<"$case_name"
+    # The last answer's keys, typed while the board is idle, while a wrong
+    # answer's tile shakes, or while the space bar's tile drops.
     case $state in
-    idle) steps=(answer:right) wanted=right ;;
-    shake) steps=(answer:wrong) wanted=wrong ;;
-    space) steps=(answer:right key:space) wanted=right ;;
+    idle) steps=(answer:right) given=1 ;;
+    shake) steps=(answer:wrong key:return key:1) given=2 ;;
+    space) steps=(answer:right key:space key:tab key:return key:1) given=2 ;;
     *) fail "unknown state '$state'" ;;
     esac
     ((delay > 0)) && steps+=("sleep:$delay")
-    # The row read as the right one is almost always so; a misread only
-    # makes the round another state's, and the next round tries again.
-    for ((round = 1; round <= 3; ++round)); do
-        before=$(answers_in "$kata") wrongs=$(wrongs_in "$kata")
-        play window idle key:ctrl+k idle "${steps[@]}" term
-        expect_clean_exit
-        (($(answers_in "$kata") == before + 1)) ||
-            fail "round $round: the answer typed $delay ms before SIGTERM ($state) is not on disk"
-        outcome=right
-        (($(wrongs_in "$kata") == wrongs + 1)) && outcome=wrong
-        [[ $outcome == "$wanted" ]] && break
-        echo "round $round: the answer was $outcome, not $wanted; again"
-    done
-    [[ $outcome == "$wanted" ]] || fail "three answers meant to be $wanted were $outcome"
+    play window idle key:ctrl+k idle "${steps[@]}" term
+    expect_clean_exit
+    saved=$(($(answers_in "$kata") - $(answers_in "$scratch/kata.start")))
+    ((saved == given)) || fail "$saved of the $given answers typed before SIGTERM ($state, $delay ms) are on disk"
     ;;
 notice)
-    # A count written with a leading zero is read, and told of.
-    { printf '03 4\r\n'; tail -n +2 "$scratch/kata.start"; } >"$kata"
+    # A line with a leading blank is read otherwise, and told of.
+    { printf ' 3 4\r\n'; tail -n +2 "$scratch/kata.start"; } >"$kata"
     play notice idle focused snap key:ctrl+h redrawn notice-shows focused \
         snap key:space redrawn notice-shows focused term
     expect_clean_exit
