@@ -58,6 +58,14 @@ extern "C" void onStopSignal(int signalNumber)
 }
 
 #if QT_CONFIG(xcb)
+// The program's connection to an X server; none elsewhere, offscreen included.
+xcb_connection_t *xConnection()
+{
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // A client message the program sends itself through the X server: it comes
 // back behind every event the server had sent the program before it, so once
 // it is seen, all of those have been read and handed on.
@@ -72,10 +80,9 @@ public:
     // False when there is no X connection or window to send it through.
     bool send(const QWidget *window)
     {
-        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (x11 == nullptr || window == nullptr || window->windowHandle() == nullptr)
+        xcb_connection_t *connection = xConnection();
+        if (connection == nullptr || window == nullptr || window->windowHandle() == nullptr)
             return false;
-        xcb_connection_t *connection = x11->connection();
         static constexpr char Name[] = "_TIRASOL_INPUT_MARK";
         xcb_intern_atom_reply_t *atom =
             xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof Name - 1, Name), nullptr);
@@ -212,7 +219,7 @@ void QuitSignals::watchWindow(QWidget *window)
 {
     m_window = window;
 #if QT_CONFIG(xcb)
-    m_marksQueue = qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr;
+    m_marksQueue = xConnection() != nullptr;
 #endif
     // On the application, since input reaches the window's QWindow before
     // any of its widgets.
