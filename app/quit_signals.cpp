@@ -2,6 +2,7 @@
 #include "app/quit_signals.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -26,8 +27,13 @@ namespace {
 constexpr std::array<int, 3> StopSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // How long the input queued before a stop signal may take, so that the end
-// still follows within a second.
+// still follows within a second; a build checked by sanitizers runs several
+// times slower, and its tests allow for that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int QueuedInputLimitMs = 2400;
+#else
 constexpr int QueuedInputLimitMs = 300;
+#endif
 
 // The handler may run at any moment on the main thread; a lock-free atomic
 // is the only state it can safely read.
@@ -185,6 +191,7 @@ void QuitSignals::readSignals()
     // second request meanwhile ends at once.
     if (!s_inputClosed && !m_handlingQueuedInput) {
         m_handlingQueuedInput = true;
+        m_queuedInputDeadline.setRemainingTime(QueuedInputLimitMs);
         handleQueuedInput();
         m_handlingQueuedInput = false;
     }
@@ -242,7 +249,9 @@ bool QuitSignals::inputDropped() const
     // Between a stop signal and its handling on the event loop, input from a
     // window system that can mark its queue was sent before the request was
     // seen; elsewhere nothing tells when it came, and it goes.
-    return s_inputClosed || (quitPending() && !m_marksQueue);
+    // A key held down may have queued more than can be handled in time.
+    return s_inputClosed || (quitPending() && !m_marksQueue) ||
+           (m_handlingQueuedInput && m_queuedInputDeadline.hasExpired());
 }
 
 bool QuitSignals::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -64,4 +65,5 @@ private:
     // Whether input queued before a request can be told apart (on X).
     bool m_marksQueue = false;
     bool m_handlingQueuedInput = false;
+    QDeadlineTimer m_queuedInputDeadline;
 };
