@@ -1,21 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/quit_signals.h"
 
-#include <QCoreApplication>
+#include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QList>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
 constexpr std::array<int, 3> StopSignals = {SIGTERM, SIGINT, SIGHUP};
+
+// How long the input queued before a stop signal may take, so that the end
+// still follows within a second; a build checked by sanitizers runs several
+// times slower, and its tests allow for that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int QueuedInputLimitMs = 2400;
+#else
+constexpr int QueuedInputLimitMs = 300;
+#endif
 
 // The handler may run at any moment on the main thread; a lock-free atomic
 // is the only state it can safely read.
@@ -25,6 +43,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> s_quitPending{false};
 std::atomic<bool> s_signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Input for the watched window is dropped from then on.
+bool s_inputClosed = false;
 
 struct sigaction s_previous[StopSignals.size()];
 
@@ -43,6 +63,76 @@ extern "C" void onStopSignal(int signalNumber)
     errno = savedErrno;
 }
 
+#if QT_CONFIG(xcb)
+// The program's connection to an X server; none elsewhere, offscreen included.
+xcb_connection_t *xConnection()
+{
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A client message the program sends itself through the X server: it comes
+// back behind every event the server had sent the program before it, so once
+// it is seen, all of those have been read and handed on.
+class XInputMark : public QAbstractNativeEventFilter
+{
+public:
+    explicit XInputMark(QEventLoop &loop)
+        : m_loop(loop)
+    {
+    }
+
+    // False when there is no X connection or window to send it through.
+    bool send(const QWidget *window)
+    {
+        xcb_connection_t *connection = xConnection();
+        if (connection == nullptr || window == nullptr || window->windowHandle() == nullptr)
+            return false;
+        static constexpr char Name[] = "_TIRASOL_INPUT_MARK";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof Name - 1, Name), nullptr);
+        if (atom == nullptr)
+            return false;
+        m_type = atom->atom;
+        std::free(atom);
+        m_window = xcb_window_t(window->winId());
+
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_window;
+        event.type = m_type;
+        // With no event mask the server hands the event to the window's maker: us.
+        xcb_send_event(connection, false, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+        if (client->window != m_window || client->type != m_type)
+            return false;
+        // The events read before the mark are handed on after this filter
+        // returns, in the same pass of the event loop, before the loop ends.
+        m_loop.quit();
+        return true;
+    }
+
+private:
+    QEventLoop &m_loop;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_type = 0;
+};
+#endif
+
 } // namespace
 
 QuitSignals::QuitSignals(QObject *parent)
@@ -57,6 +147,7 @@ QuitSignals::QuitSignals(QObject *parent)
     s_writeFd.store(m_fds[1]);
     s_quitPending.store(false);
     s_signalled.store(false);
+    s_inputClosed = false;
 
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
@@ -79,6 +170,7 @@ QuitSignals::~QuitSignals()
     s_writeFd.store(-1);
     s_quitPending.store(false);
     s_signalled.store(false);
+    s_inputClosed = false;
     delete m_notifier;
     ::close(m_fds[0]);
     ::close(m_fds[1]);
@@ -86,12 +178,38 @@ QuitSignals::~QuitSignals()
 
 void QuitSignals::readSignals()
 {
+    QList<int> signalNumbers;
     char bytes[64];
     ssize_t count = 0;
     while ((count = ::read(m_fds[0], bytes, sizeof bytes)) > 0 || (count < 0 && errno == EINTR)) {
         for (ssize_t i = 0; i < count; ++i)
-            Q_EMIT stopRequested(int(static_cast<unsigned char>(bytes[i])));
+            signalNumbers.append(int(static_cast<unsigned char>(bytes[i])));
     }
+    if (signalNumbers.isEmpty())
+        return;
+    // The keys typed just before a logout are the player's last answers. A
+    // second request meanwhile ends at once.
+    if (!s_inputClosed && !m_handlingQueuedInput) {
+        m_handlingQueuedInput = true;
+        m_queuedInputDeadline.setRemainingTime(QueuedInputLimitMs);
+        handleQueuedInput();
+        m_handlingQueuedInput = false;
+    }
+    s_inputClosed = true;
+    for (const int signalNumber : signalNumbers)
+        Q_EMIT stopRequested(signalNumber);
+}
+
+void QuitSignals::handleQueuedInput()
+{
+#if QT_CONFIG(xcb)
+    QEventLoop loop;
+    XInputMark mark(loop);
+    if (mark.send(m_window)) {
+        QTimer::singleShot(QueuedInputLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+#endif
 }
 
 bool QuitSignals::quitPending()
@@ -107,6 +225,9 @@ bool QuitSignals::signalled() const
 void QuitSignals::watchWindow(QWidget *window)
 {
     m_window = window;
+#if QT_CONFIG(xcb)
+    m_marksQueue = xConnection() != nullptr;
+#endif
     // On the application, since input reaches the window's QWindow before
     // any of its widgets.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -123,12 +244,25 @@ bool QuitSignals::isWatched(QObject *object) const
     return widget && (widget == m_window || m_window->isAncestorOf(widget));
 }
 
+bool QuitSignals::inputDropped() const
+{
+    // Between a stop signal and its handling on the event loop, input from a
+    // window system that can mark its queue was sent before the request was
+    // seen; elsewhere nothing tells when it came, and it goes.
+    // A key held down may have queued more than can be handled in time.
+    return s_inputClosed || (quitPending() && !m_marksQueue) ||
+           (m_handlingQueuedInput && m_queuedInputDeadline.hasExpired());
+}
+
 bool QuitSignals::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Close:
-        if (watched == m_window)
+        // The close is itself input: what comes after it is not played.
+        if (watched == m_window) {
             s_quitPending.store(true, std::memory_order_relaxed);
+            s_inputClosed = true;
+        }
         return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -138,13 +272,13 @@ bool QuitSignals::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-        // Keys held down or clicked ahead would each start an animation the
-        // player is no longer there to see. A warning box that the end may
-        // still show is another window and keeps its input.
-        return quitPending() && isWatched(watched);
+        // Keys held down or clicked after the request would each start an
+        // animation the player is no longer there to see. A warning box that
+        // the end may still show is another window and keeps its input.
+        return inputDropped() && isWatched(watched);
     case QEvent::Shortcut:
         // Sent to the action, not the window: Ctrl+H would start a game.
-        return quitPending();
+        return inputDropped();
     default:
         return false;
     }

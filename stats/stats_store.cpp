@@ -89,6 +89,9 @@ void Form1::tellChanges(const QString &text)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setTextFormat(Qt::PlainText);
         box->setWindowModality(Qt::NonModal);
+        // The game keeps the keyboard: its first Ctrl+H or Space is the
+        // learner's, not the box's.
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->show();
     });
 }

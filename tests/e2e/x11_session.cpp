@@ -69,9 +69,19 @@ X11Session::~X11Session() = default;
 
 void X11Session::findWindow(const char *title, double timeout)
 {
-    m_window = m_x->waitForWindow(title, timeout);
-    if (m_window == None)
+    const Window found = m_x->waitForWindow(title, timeout);
+    if (found == None)
         throw Failure(formatted("no window titled '%s' appeared within %g s", title, timeout));
+    attach(found);
+    // With no window manager running nobody gives the window the keyboard;
+    // do as one would when the window is first shown.
+    XSetInputFocus(m_x->display(), m_window, RevertToParent, CurrentTime);
+    XSync(m_x->display(), False);
+}
+
+void X11Session::attach(unsigned long window)
+{
+    m_window = window;
     Display *display = m_x->display();
     XWindowAttributes attributes;
     XGetWindowAttributes(display, m_window, &attributes);
@@ -81,10 +91,6 @@ void X11Session::findWindow(const char *title, double timeout)
     m_outer = QRect(x, y, attributes.width, attributes.height);
     m_client = QRect(QPoint(0, 0), m_outer.size());
     say(formatted("window 0x%lx at %d,%d, %dx%d", m_window, x, y, attributes.width, attributes.height));
-    // With no window manager running nobody gives the window the keyboard;
-    // do as one would when the window is first shown.
-    XSetInputFocus(display, m_window, RevertToParent, CurrentTime);
-    XSync(display, False);
 }
 
 void X11Session::waitIdle(double timeout)
@@ -189,6 +195,11 @@ void X11Session::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         XTestFakeKeyEvent(display, *modifier, False, CurrentTime);
     XFlush(display);
     m_inputSent = Clock::now();
+}
+
+void X11Session::sync()
+{
+    XSync(m_x->display(), False);
 }
 
 void X11Session::close()

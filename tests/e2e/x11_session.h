@@ -28,6 +28,9 @@ public:
     // Waits for the window and gives it the keyboard, as a window manager
     // would when it first shows; throws Failure after `timeout` seconds.
     void findWindow(const char *title, double timeout);
+    // Takes `window` as the game's, leaving the keyboard where it is.
+    void attach(unsigned long window);
+    unsigned long window() const { return m_window; }
 
     // Returns once the game has handled every event sent so far and is back
     // in its event loop: it answers a ping only from there, and never while
@@ -55,6 +58,9 @@ public:
     // Presses and releases a key: printable Latin-1 keys and a few others,
     // with Shift or Control held down around it when asked.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Returns once the X server has handled all input sent so far, so it is
+    // on its way to the game.
+    void sync();
     // When the latest click or key was handed to the X server: the moment
     // the last event of it had been written to the connection.
     std::chrono::steady_clock::time_point inputSent() const { return m_inputSent; }

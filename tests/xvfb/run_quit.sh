@@ -20,6 +20,15 @@
 #                     with exit status 1.
 #   save_fails_close: the same, but the window is closed: the warning box
 #                     shows, and SIGTERM then ends the game at once.
+#   typed_STATE_MS:   an answer by keys, SIGTERM MS ms after its digit; in
+#                     STATE idle it is typed on a board where nothing moves,
+#                     in shake during a wrong answer's shake, in space after
+#                     a right answer and the space bar, during the drop. Every
+#                     answer must be on disk.
+#   notice:           under openbox, a record read with changes: its notice
+#                     shows, and the game keeps the keyboard, so the first
+#                     Ctrl+H starts a game and the first Space feeds a tile
+#                     while the notice stays.
 #   leftovers:        temporary files and lock-removal files of a killed
 #                     save, and a lock file of another host, lie in the
 #                     folder: the first answer is on disk within a second and
@@ -96,9 +105,9 @@ kata=$scratch/play/katastats.txt
 
 start_x_server "$xvfb" "$scratch"
 export PULSE_SERVER="unix:$scratch/no-sound-server"
-if [[ $case_name == repeat ]]; then
+if [[ $case_name == repeat || $case_name == notice ]]; then
     [[ -n $openbox && -x $openbox ]] || {
-        echo "SKIP: openbox is not installed; Space's auto-repeat needs a window manager here"
+        echo "SKIP: openbox is not installed; $case_name needs a window manager here"
         exit 77
     }
     "$openbox" --sm-disable >"$scratch/openbox.log" 2>&1 &
@@ -127,6 +136,30 @@ shake)
     expect_clean_exit
     (($(answers_in "$kata") == $(answers_in "$scratch/kata.start") + 1)) ||
         fail "the answer given before SIGTERM is not on disk"
+    ;;
+typed_*)
+    IFS=_ read -r _ state delay <<<"$case_name"
+    # The last answer's keys, typed while the board is idle, while a wrong
+    # answer's tile shakes, or while the space bar's tile drops.
+    case $state in
+    idle) steps=(answer:right) given=1 ;;
+    shake) steps=(answer:wrong key:return key:1) given=2 ;;
+    space) steps=(answer:right key:space key:tab key:return key:1) given=2 ;;
+    *) fail "unknown state '$state'" ;;
+    esac
+    ((delay > 0)) && steps+=("sleep:$delay")
+    play window idle key:ctrl+k idle "${steps[@]}" term
+    expect_clean_exit
+    saved=$(($(answers_in "$kata") - $(answers_in "$scratch/kata.start")))
+    ((saved == given)) || fail "$saved of the $given answers typed before SIGTERM ($state, $delay ms) are on disk"
+    ;;
+notice)
+    # A line with a leading blank is read otherwise, and told of.
+    { printf ' 3 4\r\n'; tail -n +2 "$scratch/kata.start"; } >"$kata"
+    play notice idle focused snap key:ctrl+h redrawn notice-shows focused \
+        snap key:space redrawn notice-shows focused term
+    expect_clean_exit
+    exit_checked=true
     ;;
 wrong_killed)
     wrong_seen=false

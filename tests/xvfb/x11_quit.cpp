@@ -7,24 +7,44 @@
 // in order:
 //   window            wait for the game's window and give it the keyboard
 //   idle              wait until the game has handled everything sent so far
-//   key:K             press and release K: ctrl+k, space, tab, return, 1, 2, 3
+//   key:K             press and release K: ctrl+k, ctrl+h, space, tab, return,
+//                     1, 2, 3
+//   answer:right      in a game just started, pick a tile by Tab, open its
+//   answer:wrong      readings by Enter and press the digit of the row that
+//                     shows its reading, or of the row least like it; the
+//                     katakana pictures are read from $KANA_PICTURES
 //   keys:K:N          press and release K, N times, without waiting
 //   hold:K:MS         hold K down for MS milliseconds (the server repeats it)
 //   sleep:MS          wait
 //   changed:FILE:MS   wait until FILE differs from what it held at the start,
 //                     MS milliseconds at most
-//   term / int / hup  send that signal; the game must be gone within the
-//                     limit, a second unless told otherwise
+//   term / int / hup  once the X server has taken every key sent, send that
+//                     signal; the game must be gone within the limit, a
+//                     second unless told otherwise
 //   close             ask the window to close, as a window manager does
 //   gone:MS           the game must be gone within MS ms of the last request
 //   await:NAME        wait for a window called NAME (a warning box)
 //   kill              SIGKILL, at once
+//   notice            wait for the notice of a record read with changes and
+//                     take the window it belongs to as the game's, leaving
+//                     the keyboard where the window manager put it
+//   notice-shows      the notice is still on the screen
+//   focused           the keyboard is in the game's window
+//   snap              remember how the game's window looks
+//   redrawn           once the game is idle, its window looks otherwise than
+//                     at the latest snap
 // Exits 0 when every step went as it should, 1 when the game failed one,
 // 2 on misuse.
+#include "app/form_constants.h"
 #include "common.h"
+#include "kana/kana_sets.h"
+#include "list_reader.h"
+#include "record/counts_store.h"
+#include "screen_reader.h"
 #include "x11_session.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 
 // Xlib's macros break Qt's headers: Xlib comes last.
@@ -106,6 +126,64 @@ void expectGone(pid_t pid, Clock::time_point asked, double limitMs, const std::s
         throw Failure(formatted("the game took %.0f ms to end after %s, more than %.0f ms", ms, what.c_str(), limitMs));
 }
 
+// Tab and Enter until a whole tile in a blue frame has its readings wholly
+// on the screen, then the digit of the row chosen.
+void answerByKeys(X11Session &session, bool right)
+{
+    static const Pictures pictures(qEnvironmentVariable("KANA_PICTURES"));
+    static const ListReader reader = [] {
+        QStringList readings;
+        for (int index = 1; index <= kana::KataCount; ++index)
+            readings << QString::fromUtf8(kana::KataTiles.at(index).reading);
+        return ListReader(readings);
+    }();
+    const QImage window = session.grabWindow();
+    const int menuHeight = window.height() - form::ClientSize.height();
+    session.setClientArea(QRect(QPoint(0, menuHeight), form::ClientSize));
+    for (int tries = 0; tries < 40; ++tries) {
+        session.pressKey(Qt::Key_Tab);
+        session.pressKey(Qt::Key_Return);
+        session.waitIdle();
+        const QImage screen = session.grabSteady();
+        for (const Tile &tile : wholeTiles(screen, pictures)) {
+            const Counts frame = frameSides(screen, tile.rect, FrameBlue);
+            if (frame.total < 400 || frame.matching < frame.total * 9 / 10)
+                continue;
+            std::vector<double> scores;
+            const QString reading = QString::fromUtf8(kana::KataTiles.at(tile.index).reading);
+            const int rightRow = reader.rowShowing(screen, listRect(tile), reading, &scores);
+            if (rightRow < 0)
+                break;
+            const int row = right ? rightRow : int(std::max_element(scores.begin(), scores.end()) - scores.begin());
+            say(formatted("kata %d (%s): its reading on row %d, answering row %d", tile.index, qPrintable(reading),
+                          rightRow + 1, row + 1));
+            session.pressKey(Qt::Key(Qt::Key_1 + row));
+            return;
+        }
+        session.pressKey(Qt::Key_Escape);
+    }
+    throw Failure("no picked tile had its readings wholly on the screen");
+}
+
+// Whether `inner` is `outer` or lies within it.
+bool within(Display *display, Window inner, Window outer)
+{
+    while (inner != None && inner != PointerRoot) {
+        if (inner == outer)
+            return true;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, inner, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return false;
+        inner = parent;
+    }
+    return false;
+}
+
 QByteArray contents(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
@@ -127,6 +205,8 @@ int main(int argc, char **argv)
         limitMs = std::atof(argv[4]);
         first = 5;
     }
+    // The list's readings are drawn in the game's font to be recognised.
+    QGuiApplication app(argc, argv);
     try {
         X11Session session;
         X11Display raw;
@@ -140,6 +220,8 @@ int main(int argc, char **argv)
         }
         Clock::time_point asked = Clock::now();
         std::string request = "nothing";
+        const std::string noticeTitle = stats::ChangesTitle.data();
+        QImage snapped;
         for (int i = first; i < argc; ++i) {
             const std::vector<std::string> step = split(argv[i]);
             const std::string &verb = step[0];
@@ -173,7 +255,12 @@ int main(int argc, char **argv)
                     pause(0.001);
                 }
                 say(formatted("%s changed after %.0f ms", step[1].c_str(), secondsSince(since) * 1000.0));
+            } else if (verb == "answer" && step.size() == 2 && (step[1] == "right" || step[1] == "wrong")) {
+                answerByKeys(session, step[1] == "right");
             } else if (verb == "term" || verb == "int" || verb == "hup") {
+                // Typed before the signal means in the X server's hands by then.
+                session.sync();
+                XSync(raw.display(), False);
                 const int number = verb == "term" ? SIGTERM : verb == "int" ? SIGINT : SIGHUP;
                 asked = Clock::now();
                 request = "SIG" + std::string(verb == "term" ? "TERM" : verb == "int" ? "INT" : "HUP");
@@ -190,6 +277,33 @@ int main(int argc, char **argv)
                 if (raw.waitForWindow(step[1].c_str(), 10) == None)
                     throw Failure("no window '" + step[1] + "' showed within 10 s");
                 say("the window '" + step[1] + "' shows");
+            } else if (verb == "notice") {
+                const Window notice = raw.waitForWindow(noticeTitle.c_str(), 10);
+                if (notice == None)
+                    throw Failure("no notice of a record read with changes showed within 10 s");
+                Window owner = None;
+                if (!XGetTransientForHint(raw.display(), notice, &owner) || owner == None)
+                    throw Failure("the notice stands for no window");
+                session.attach(owner);
+                say("the notice shows");
+            } else if (verb == "notice-shows") {
+                if (raw.findWindow(noticeTitle.c_str()) == None)
+                    throw Failure("the notice has gone");
+            } else if (verb == "focused") {
+                Window focus = None;
+                int revert = 0;
+                XGetInputFocus(raw.display(), &focus, &revert);
+                if (!within(raw.display(), focus, Window(session.window())))
+                    throw Failure(formatted("the keyboard is in window 0x%lx, not in the game's", focus));
+                say("the keyboard is in the game's window");
+            } else if (verb == "snap") {
+                snapped = session.grabSteady();
+            } else if (verb == "redrawn") {
+                session.waitIdle();
+                const int changed = differingPixels(snapped, session.grabSteady());
+                if (changed < 100)
+                    throw Failure(formatted("the game's window shows what it showed before (%d pixels)", changed));
+                say(formatted("%d pixels of the window changed", changed));
             } else if (verb == "kill") {
                 ::kill(pid, SIGKILL);
             } else {
