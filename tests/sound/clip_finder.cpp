@@ -10,15 +10,17 @@
 // monotonic clock in nanoseconds just before the reading was asked for, and
 // NEXT that of the reading that cut it off, or 0 where nothing did.
 //
-// Each clip, up to where the next reading came (less a margin for the two
-// delays differing), is slid over the recording from its request on, up to
-// the next request or a second later; where
-// the normalised cross-correlation peaks is where it was heard. It was heard
+// Each clip is slid over the recording from its request on, up to the next
+// request or a second later; where the normalised cross-correlation peaks,
+// sample by sample and on either phase of the sink's mixing, is where it was
+// heard. A clip cut off by the next reading is compared as far as it played:
+// from where it was heard up to the next request, less a margin. It was heard
 // whole when that peak is high (the same waveform, not merely some sound) and
 // the recording there holds as much energy as the clip (nothing missing, no
-// second sound on top). Prints one line per reading and a summary; exits 1
-// unless every reading long enough to judge was heard whole within
-// MAX_DELAY_MS.
+// second sound on top). The recording's samples are dated by the sink's
+// steady rate and the least late of the blocks the recorder got around them.
+// Prints one line per reading and a summary; exits 1 unless every reading
+// long enough to judge was heard whole within MAX_DELAY_MS.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,15 +33,10 @@
 
 namespace {
 
-// A clip and the recording may differ by resampling to the sink's rate and
-// back; a lost stretch, a gap or another sound mixed in costs far more.
+// A clip and the recording differ by the sink's resampling, which an exact
+// match (the right sample, on the right phase) leaves at 0.99 or above; a
+// lost stretch, a gap or another sound mixed in costs far more.
 constexpr double LeastCorrelation = 0.9;
-// A clip cut off within its first 150 ms is compared over little more than
-// its onset, which is quiet, so resampling weighs more there: one such clip
-// has been seen at 0.82 with all of its energy. Its energy still tells a lost
-// or garbled stretch.
-constexpr double LeastShortCorrelation = 0.75;
-constexpr double ShortComparison = 0.15;
 constexpr double LeastEnergy = 0.8;
 constexpr double MostEnergy = 1.25;
 // How much earlier than the request the estimated time of a sample may be,
@@ -159,6 +156,33 @@ struct Match
     double correlation = 0.0;
 };
 
+// The clip as heard half a sample later. The sink mixes at twice the clips'
+// rate, so a clip begins on one of two phases of the monitor's samples; on
+// the other, its high tones (a consonant's onset) match only once the clip is
+// shifted by that half sample. A windowed sinc does it.
+std::vector<double> halfSampleLater(const std::vector<double> &clip)
+{
+    constexpr int Half = 16;
+    constexpr double Pi = 3.14159265358979323846;
+    double taps[2 * Half];
+    for (int k = -Half + 1; k <= Half; ++k) {
+        const double x = k - 0.5;
+        const double window = 0.5 + 0.5 * std::cos(Pi * x / (Half + 0.5));
+        taps[k + Half - 1] = std::sin(Pi * x) / (Pi * x) * window;
+    }
+    std::vector<double> later(clip.size());
+    for (std::size_t n = 0; n < clip.size(); ++n) {
+        double sum = 0.0;
+        for (int k = -Half + 1; k <= Half; ++k) {
+            const auto at = std::int64_t(n) + k;
+            if (at >= 0 && at < std::int64_t(clip.size()))
+                sum += clip[std::size_t(at)] * taps[k + Half - 1];
+        }
+        later[n] = sum;
+    }
+    return later;
+}
+
 // The offset within [from, to) where the first count samples of clip best
 // match the recording: the coarse peaks near the best, each searched sample
 // by sample, and the best of those.
@@ -257,17 +281,27 @@ int main(int argc, char *argv[])
                 match = bestMatch(clip, count, recording.samples(), recordedSums, match.at - near, match.at + near);
             }
         }
+        // Of the two phases the clip can fall on, the one it matches better.
+        const std::vector<double> later = halfSampleLater(clip);
+        const std::vector<double> *heard = &clip;
+        if (match.at >= 0) {
+            const Match onLater = bestMatch(later, count, recording.samples(), recordedSums, match.at - 2 * Coarse,
+                                            match.at + 2 * Coarse);
+            if (onLater.correlation > match.correlation) {
+                match = onLater;
+                heard = &later;
+            }
+        }
         double energy = 0.0;
         double delayMs = -1.0;
         if (match.at >= 0) {
             energy =
                 dot(recording.samples(), std::size_t(match.at), recording.samples(), std::size_t(match.at), count) /
-                dot(clip, 0, clip, 0, count);
+                dot(*heard, 0, *heard, 0, count);
             delayMs = (recording.nsOf(match.at) - spoke) / 1e6;
             delays.push_back(delayMs);
         }
-        const double leastCorrelation = count < ShortComparison * rate ? LeastShortCorrelation : LeastCorrelation;
-        const bool heardWhole = match.correlation >= leastCorrelation && energy >= LeastEnergy &&
+        const bool heardWhole = match.correlation >= LeastCorrelation && energy >= LeastEnergy &&
                                 energy <= MostEnergy && delayMs <= maxDelayMs;
         whole += heardWhole ? 1 : 0;
         const char *verdict = heardWhole ? "whole" : match.at < 0 ? "NOT HEARD" : "NOT WHOLE";

@@ -257,8 +257,25 @@ stalled)
     export PULSE_CLIENTCONFIG=$scratch/client.conf
     start_driver
     clip_sound hira 47
-    speak_and_hear hira 47
-    expect_length "$heard_ms" "$sound_ms"
+    say prepare
+    # Through the relay, on a machine loaded many times over, the first
+    # connection can take longer than a reading waits for the server, and
+    # that reading is then skipped (and said so). What this case is about
+    # begins once one reading has been heard, so it tries three times.
+    for attempt in 1 2 3; do
+        say speak hira 47
+        spoken=$((spoken + 1))
+        heard_first=false
+        for ((i = 0; i < 200; ++i)); do
+            grep -q '^sound ' "$scratch/heard" && heard_first=true && break
+            sleep 0.01
+        done
+        $heard_first && break
+    done
+    $heard_first || fail "no reading was heard in three tries"
+    read -r _ _ length_us <<<"$(grep '^sound ' "$scratch/heard" | head -1)"
+    sounds=1
+    expect_length "$((length_us / 1000))" "$sound_ms"
     # The long one is under way when the server stops answering.
     say speak kata 60
     sleep 0.1
@@ -267,7 +284,7 @@ stalled)
     say responsive 600
     say speak hira 58 kata 13
     say responsive 400
-    within_a_frame spoke 4
+    within_a_frame spoke "$((spoken + 3))"
     responsive 2
     finish_promptly
     told_once
