@@ -87,7 +87,16 @@ start_hanger() {
     done
     fail "the hanging server did not start: $(cat "$scratch/hanger.out")"
 }
-stall() { kill -USR1 "$hanger_pid"; }
+# stall: the relay stops passing anything on, and this returns once it has.
+stall() {
+    local i
+    kill -USR1 "$hanger_pid"
+    for ((i = 0; i < 500; ++i)); do
+        grep -qx stalled "$scratch/hanger.out" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    fail "the relay did not stall"
+}
 
 # finish_promptly: ends the driver as finish_driver does, and fails unless it
 # is gone within a second.

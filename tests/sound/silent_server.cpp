@@ -6,7 +6,8 @@
 // server, it first passes everything between each client and that server
 // both ways, until SIGUSR1; from then on it passes nothing more and keeps
 // every connection open, as a server stuck in the middle of a clip would.
-// Prints "listening" once clients can connect; ends on SIGTERM or SIGINT.
+// Prints "listening" once clients can connect and "stalled" once it passes
+// nothing more; ends on SIGTERM or SIGINT.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     std::vector<Link> links;
+    bool toldStalled = false;
     while (!ending) {
         std::vector<pollfd> watched{{listener, POLLIN, 0}};
         if (server && !stalled) {
@@ -99,7 +101,15 @@ int main(int argc, char *argv[])
                 watched.push_back({link.server, POLLIN, 0});
             }
         }
-        if (poll(watched.data(), watched.size(), 100) <= 0)
+        const int ready = poll(watched.data(), watched.size(), 100);
+        // Told once the stall holds: nothing is passed on after this line,
+        // not even what came in just before the signal.
+        if (stalled && !toldStalled) {
+            toldStalled = true;
+            std::printf("stalled\n");
+            std::fflush(stdout);
+        }
+        if (ready <= 0)
             continue;
         if (watched[0].revents & POLLIN) {
             Link link{accept(listener, nullptr, nullptr), -1};
@@ -107,7 +117,7 @@ int main(int argc, char *argv[])
                 link.server = unixSocket(server, false);
             links.push_back(link);
         }
-        for (std::size_t i = 1; i + 1 < watched.size(); i += 2) {
+        for (std::size_t i = 1; i + 1 < watched.size() && !stalled; i += 2) {
             Link &link = links[(i - 1) / 2];
             const bool fromClient = watched[i].revents != 0;
             const bool fromServer = watched[i + 1].revents != 0;
