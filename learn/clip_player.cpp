@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include <pulse/pulseaudio.h>
+#include <poll.h>
 #include <pthread.h>
 
 #include <chrono>
@@ -63,6 +64,7 @@ public:
     void run()
     {
         m_loop = pa_mainloop_new();
+        pa_mainloop_set_poll_func(m_loop, pollUnlessNoted, &m_shared);
         {
             const std::lock_guard lock(m_shared.mutex);
             m_shared.loop = m_loop;
@@ -91,6 +93,22 @@ public:
     }
 
 private:
+    // pa_mainloop_prepare() drains the wake-up pipe: a note the caller left
+    // after the loop last looked, woken for just before that, would wait for
+    // the server's next event (for ever, from a server that hangs). So the
+    // wait looks at the notes once more after that, and does not wait when
+    // there are any.
+    static int pollUnlessNoted(struct pollfd *fds, unsigned long count, int timeoutMs, void *userdata)
+    {
+        auto *shared = static_cast<ClipPlayerShared *>(userdata);
+        {
+            const std::lock_guard lock(shared->mutex);
+            if (shared->quit || shared->connectWanted || shared->clipWanted)
+                timeoutMs = 0;
+        }
+        return ::poll(fds, nfds_t(count), timeoutMs);
+    }
+
     // Takes the caller's notes and acts on them; false once it should end.
     bool takeNotes()
     {
