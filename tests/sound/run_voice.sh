@@ -142,6 +142,16 @@ responsive() {
     done
 }
 
+# await_told: waits (five seconds at most) for the driver to say that readings
+# were skipped; a player thread kept waiting by a busy machine says it late.
+await_told() {
+    local i
+    for ((i = 0; i < 500; ++i)); do
+        grep -q skipped "$scratch/driver.err" 2>/dev/null && return 0
+        sleep 0.01
+    done
+}
+
 # told_once WORDS: the driver said, in exactly one line on stderr, that
 # readings were skipped.
 told_once() {
@@ -251,6 +261,7 @@ silent)
     within_a_frame prepared 1
     within_a_frame spoke 2
     responsive 2
+    await_told
     finish_promptly
     told_once
     echo "PASS: silent"
@@ -289,12 +300,19 @@ stalled)
     say speak kata 60
     sleep 0.1
     stall
+    # The stream made ready before the stall takes the first reading after
+    # it, as the client library takes it on trust; readings asked for
+    # together come to the player as the last of them only. So a turn of the
+    # event loop goes by before the next readings, which need a new stream
+    # the server never makes: they are skipped, and that is told.
     say speak hira 1
-    say responsive 600
+    say responsive 300
+    wait_lines "$scratch/driver.out" responsive 1 >/dev/null
     say speak hira 58 kata 13
     say responsive 400
     within_a_frame spoke "$((spoken + 3))"
     responsive 2
+    await_told
     finish_promptly
     told_once
     echo "PASS: stalled"
