@@ -2,10 +2,12 @@
 #include "record/counts_store.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <array>
 #include <limits>
 #include <span>
+#include <sys/stat.h>
 
 namespace stats {
 
@@ -16,11 +18,30 @@ qint16 countAt(const std::vector<qint16> &counts, std::size_t i)
     return i < counts.size() ? counts[i] : qint16(0);
 }
 
-// The count on disk with this run's change to it added, within 16 bits.
-qint16 merged(qint16 onDisk, qint16 now, qint16 saved)
+// The count on disk with this run's change to it added, within 16 bits;
+// the answers that went past the top are added to lost.
+qint16 merged(qint16 onDisk, qint16 now, qint16 saved, int &lost)
 {
+    constexpr int Top = std::numeric_limits<qint16>::max();
     const int sum = int(onDisk) + int(now) - int(saved);
-    return qint16(std::clamp<int>(sum, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    lost += std::max(0, sum - Top);
+    return qint16(std::clamp<int>(sum, std::numeric_limits<qint16>::min(), Top));
+}
+
+SaveFailure failureOf(WriteError error, SaveFailure otherwise)
+{
+    switch (error) {
+    case WriteError::DiskFull:
+        return SaveFailure::DiskFull;
+    case WriteError::ReadOnly:
+        return SaveFailure::ReadOnly;
+    case WriteError::BrokenLink:
+        return SaveFailure::NotRegular;
+    case WriteError::None:
+    case WriteError::Other:
+        break;
+    }
+    return otherwise;
 }
 
 } // namespace
@@ -43,7 +64,7 @@ QString saveFailureReason(SaveFailure failure)
     case SaveFailure::DiskFull:
         return QCoreApplication::translate("Record", "the disk is full");
     case SaveFailure::ReadOnly:
-        return QCoreApplication::translate("Record", "the folder or the file may not be written");
+        return QCoreApplication::translate("Record", "the folder or the file is read-only");
     }
     return {};
 }
@@ -78,24 +99,32 @@ FileSave saveCounts(const QString &path, std::span<const qint16> right, std::spa
         return result;
     };
 
+    // Through a link the file it leads to is saved, and its lock, copies and
+    // temporaries lie beside that file, whichever name led there. Nothing
+    // is made beside what is not a regular file.
+    const QString file = fileBehind(path);
+    struct stat status = {};
+    if (file.isEmpty() || (::stat(QFile::encodeName(file).constData(), &status) == 0 && !S_ISREG(status.st_mode)))
+        return failed(SaveFailure::NotRegular);
+
     // Two windows in one folder save in turn, each adding its own answers to
     // what the other left. A lock that cannot be made at all (a folder where
     // no file may be created, a full disk) does not stop the save; only one
     // that another window holds does.
     FileLock lock;
-    if (lock.lock(path + QLatin1String(".lock"), options.lockWaitMs) == FileLock::State::Busy)
+    if (lock.lock(file + QLatin1String(".lock"), std::max(0, options.lockWaitMs)) == FileLock::State::Busy)
         return failed(SaveFailure::Busy);
     // What a save killed half-way left behind goes before this one adds its
     // own; under the lock, so another window's save in progress is spared.
     if (!saved.leftoversChecked) {
         saved.leftoversChecked = true;
-        removeLeftovers(path);
+        removeLeftovers(file);
     }
 
     const std::size_t size = std::min(right.size(), wrong.size());
     std::vector<qint16> diskRight(size), diskWrong(size);
     QByteArray bytes;
-    const ReadResult read = loadCounts(path, diskRight, diskWrong, &bytes);
+    const ReadResult read = loadCounts(file, diskRight, diskWrong, &bytes);
     if (read.failure == Failure::NotRegular)
         return failed(SaveFailure::NotRegular);
     if (read.failure == Failure::Unreadable)
@@ -105,18 +134,27 @@ FileSave saveCounts(const QString &path, std::span<const qint16> right, std::spa
     // numbers in other forms) is kept in a copy before it is rewritten.
     const bool exists = read.failure != Failure::Missing;
     if (exists && (!read.ok() || !isCanonical(bytes, qsizetype(size) - 1)) && bytes != saved.keptAside) {
-        result.copy = copyAside(path, options.fault);
+        WriteError error = WriteError::None;
+        result.copy = copyAside(file, options.fault, &error);
         if (result.copy.isEmpty())
-            return failed(SaveFailure::CopyFailed);
+            return failed(failureOf(error, SaveFailure::CopyFailed));
         saved.keptAside = bytes;
     }
 
+    int notCounted = 0;
+    QList<int> tilesAtLimit;
     for (std::size_t i = 1; i < size; ++i) {
-        diskRight[i] = merged(diskRight[i], right[i], countAt(saved.right, i));
-        diskWrong[i] = merged(diskWrong[i], wrong[i], countAt(saved.wrong, i));
+        const int before = notCounted;
+        diskRight[i] = merged(diskRight[i], right[i], countAt(saved.right, i), notCounted);
+        diskWrong[i] = merged(diskWrong[i], wrong[i], countAt(saved.wrong, i), notCounted);
+        if (notCounted > before)
+            tilesAtLimit += int(i);
     }
-    if (!replaceFile(path, writeCounts(diskRight, diskWrong), options.fault))
-        return failed(SaveFailure::WriteFailed);
+    if (WriteError error = WriteError::None;
+        !replaceFile(file, writeCounts(diskRight, diskWrong), options.fault, &error))
+        return failed(failureOf(error, SaveFailure::WriteFailed));
+    result.notCounted = notCounted;
+    result.tilesAtLimit = tilesAtLimit;
     saved.right.assign(right.begin(), right.end());
     saved.wrong.assign(wrong.begin(), wrong.end());
     return result;

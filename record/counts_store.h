@@ -51,15 +51,15 @@ inline constexpr QLatin1StringView ChangesIntro{QT_TRANSLATE_NOOP(
 enum class SaveFailure : quint8 {
     None,
     Busy,        // another window held the file's lock for longer than the save waits
-    NotRegular,  // the name is not a regular file, and such a thing is never written over
+    NotRegular,  // the name is not a regular file nor a link to one, and is never written over
     Unreadable,  // the file is there but cannot be read, so nothing can be added to it
     CopyFailed,  // the file had to be copied aside first, and could not be
-    WriteFailed, // creating, writing, syncing or renaming the new file failed
-    DiskFull,    // no room left on the disk (or in the user's quota)
+    WriteFailed, // creating, writing, syncing or renaming the new file failed otherwise
+    DiskFull,    // no room left on the disk or in the learner's quota
     ReadOnly,    // the folder or the file may not be written
 };
 
-// Why a file was not saved, in a few words for the learner.
+// A short phrase telling why, for the window and the error stream.
 QString saveFailureReason(SaveFailure failure);
 
 struct FileSave
@@ -68,8 +68,9 @@ struct FileSave
     SaveFailure failure = SaveFailure::None;
     // Where the file was copied aside before it was replaced, if it was.
     QString copy;
-    // Answers the file could not count, as their count there was at its
-    // limit, and the tiles of those counts.
+    // Answers of this run saved without being counted, as their count was
+    // at the format's limit, and the tiles they were given to, in order.
+    // Only a save that succeeded tells these.
     int notCounted = 0;
     QList<int> tilesAtLimit;
 
@@ -102,7 +103,8 @@ struct SavedCounts
 
 struct SaveOptions
 {
-    // How long a save waits for another window's save of the same file.
+    // How long a save waits for another window's save of the same file; 0
+    // tries once and gives up at once.
     int lockWaitMs = 3000;
     WriteFault fault;
 };
@@ -111,8 +113,9 @@ struct SaveOptions
 // where its answers are kept (keptIn), if they are.
 QString saveFailureText(const SaveResult &result, const QString &keptIn = {});
 
-// Saves one set's file without a word to the user. Under a lock file beside
-// it, the file is read as it is now, which another window may have changed,
+// Saves one set's file without a word to the user. Through a symbolic link
+// it is the link's target that is saved. Under a lock file beside that file,
+// it is read as it is now, which another window may have changed,
 // and this run's answers not yet on disk (right less saved.right, and so on)
 // are added to its counts, which stop at the 16-bit limits. A file whose
 // rewriting would lose anything is copied aside first. On success `saved`

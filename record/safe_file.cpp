@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -31,11 +33,13 @@ int openRegular(const QString &path, int flags, Failure &failure)
     const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     struct stat status = {};
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int openError = errno;
+        if (openError == ENOENT)
             failure = Failure::Missing;
         else
             failure = ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode) ? Failure::NotRegular
                                                                                          : Failure::Unreadable;
+        errno = openError;
         return -1;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -70,6 +74,8 @@ bool writeAllAt(int fd, QByteArrayView bytes, qint64 offset = 0)
         const ssize_t put = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = EIO;
         if (put <= 0)
             return false;
         done += put;
@@ -89,69 +95,202 @@ void syncFolder(const QString &path)
     }
 }
 
-// Where no temporary file can be created beside it, the file is overwritten
-// where it stands. Should that fail, its old bytes go back: they fit in the
-// room they took before.
-bool writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &fault)
+// Gives from the name to target unless target exists; false leaves from.
+bool renameNoReplace(const QByteArray &from, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a link never replaces.
+    if (::link(from.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+WriteError errorOf(int errnum)
+{
+    switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        return WriteError::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return WriteError::ReadOnly;
+    default:
+        return WriteError::Other;
+    }
+}
+
+// The file is overwritten where it stands: where no temporary file can be
+// created beside it, and where it has other names that must all show the new
+// bytes. Should that fail, its old bytes go back: they fit in the room they
+// took before. A missing file gives whyNoTemporary, the reason it could not
+// be made anew.
+WriteError writeInPlace(const QString &path, QByteArrayView bytes, const WriteFault &fault, WriteError whyNoTemporary)
 {
     Failure failure = Failure::None;
     const int fd = openRegular(path, O_RDWR, failure);
     if (fd < 0)
-        return false;
+        return failure == Failure::Unreadable ? errorOf(errno) : whyNoTemporary;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    // A file with another name (a copy set aside as a link) would change
-    // under that name too.
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || status.st_nlink > 1)
-        return false;
     QByteArray old;
     if (!readUpTo(fd, MaxFileBytes, old) || old.size() > MaxFileBytes)
-        return false;
+        return whyNoTemporary;
 
     const auto fails = [&](WriteStep step) { return fault && fault(path, step); };
+    // Shorter new bytes are cut off only once they are all in, so that a
+    // crash in between leaves every tile's line new and the old rest after
+    // the last tile, where reading stops.
     const auto put = [fd](QByteArrayView what) {
         return writeAllAt(fd, what) && ::ftruncate(fd, off_t(what.size())) == 0;
     };
-    if (!fails(WriteStep::Write) && put(bytes) && !fails(WriteStep::Sync) && ::fdatasync(fd) == 0)
-        return true;
+    WriteError error = WriteError::Other;
+    if (!fails(WriteStep::Write)) {
+        if (!put(bytes))
+            error = errorOf(errno);
+        else if (fails(WriteStep::Sync))
+            error = WriteError::Other;
+        else if (::fdatasync(fd) == 0)
+            return WriteError::None;
+        else
+            error = errorOf(errno);
+    }
     if (put(old))
         ::fdatasync(fd);
-    return false;
+    return error;
 }
 
-// A new file beside target, named target + TempInfix + six random letters,
-// a name only the save makes, so that one left by a crash can be told from
-// the learner's own files. Its mode is `mode` when given, else what the
-// umask leaves of 0666. Returns the descriptor, or -1.
-int createTemporary(const QString &target, std::optional<mode_t> mode, QString &name)
+// A file written to become target, nameless while it is written where the
+// file system allows it, so that a crash leaves nothing behind; otherwise,
+// and in the moment between being linked and renamed, named target +
+// TempInfix + sixteen random letters, a name only the save makes.
+class Temporary
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
-        name = target + TempInfix + suffix;
-        const int fd =
-            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd >= 0 && mode && ::fchmod(fd, *mode) != 0) {
-            ::close(fd);
-            ::unlink(QFile::encodeName(name).constData());
-            return -1;
-        }
-        return fd;
+public:
+    Temporary(const QString &target, const WriteFault &fault)
+        : m_target(target)
+        , m_fault(fault)
+    {
     }
-    return -1;
-}
+    ~Temporary()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
 
-std::optional<mode_t> modeOf(const QString &path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return mode_t(status.st_mode & 07777);
-}
+    int fd() const { return m_fd; }
+
+    // Its mode is `mode` when given, else what the umask leaves of 0666.
+    WriteError create(std::optional<mode_t> mode)
+    {
+        if (fails(WriteStep::Create))
+            return WriteError::Other;
+        if (!fails(WriteStep::Nameless)) {
+            const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
+            m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            // Without /proc a nameless file could never be given its name.
+            if (m_fd >= 0 && ::access(procName().constData(), F_OK) != 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+            m_nameless = m_fd >= 0;
+        }
+        for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+            const QByteArray name = markedName();
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                m_name = name;
+            else if (errno != EEXIST)
+                return errorOf(errno);
+        }
+        if (m_fd < 0)
+            return WriteError::Other;
+        if (mode && ::fchmod(m_fd, *mode) != 0)
+            return errorOf(errno);
+        return WriteError::None;
+    }
+
+    // Makes what was written last through a power cut. It stays open: a
+    // nameless file is named through its descriptor.
+    WriteError sync()
+    {
+        if (fails(WriteStep::Sync))
+            return WriteError::Other;
+        return ::fdatasync(m_fd) == 0 ? WriteError::None : errorOf(errno);
+    }
+
+    // Renames it over the target, which is then the new file in one step.
+    WriteError replaceTarget()
+    {
+        if (m_nameless) {
+            // The nameless file cannot replace a name; it gets its own first.
+            for (int attempt = 0; m_name.isEmpty() && attempt < 100; ++attempt) {
+                const QByteArray name = markedName();
+                if (::linkat(AT_FDCWD, procName().constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    m_name = name;
+                else if (errno != EEXIST)
+                    return errorOf(errno);
+            }
+            if (m_name.isEmpty())
+                return WriteError::Other;
+        }
+        if (fails(WriteStep::Rename))
+            return WriteError::Other;
+        if (::rename(m_name.constData(), QFile::encodeName(m_target).constData()) != 0)
+            return errorOf(errno);
+        m_name.clear();
+        syncFolder(m_target);
+        return WriteError::None;
+    }
+
+    // Gives it the target's name unless that exists (taken is then set), so
+    // a file made meanwhile under that name is never replaced.
+    WriteError becomeTarget(bool &taken)
+    {
+        taken = false;
+        if (fails(WriteStep::Rename))
+            return WriteError::Other;
+        const QByteArray target = QFile::encodeName(m_target);
+        const bool named = m_nameless ? ::linkat(AT_FDCWD, procName().constData(), AT_FDCWD, target.constData(),
+                                                 AT_SYMLINK_FOLLOW) == 0
+                                      : renameNoReplace(m_name, target);
+        if (!named) {
+            taken = errno == EEXIST;
+            return errorOf(errno);
+        }
+        m_name.clear();
+        syncFolder(m_target);
+        return WriteError::None;
+    }
+
+private:
+    bool fails(WriteStep step) const { return m_fault && m_fault(m_target, step); }
+
+    QByteArray procName() const { return "/proc/self/fd/" + QByteArray::number(m_fd); }
+
+    QByteArray markedName() const
+    {
+        static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        QString name = m_target + TempInfix;
+        for (int i = 0; i < 16; ++i)
+            name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+        return QFile::encodeName(name);
+    }
+
+    QString m_target;
+    const WriteFault &m_fault;
+    int m_fd = -1;
+    bool m_nameless = false;
+    // The name it has now, removed with it unless it became the target.
+    QByteArray m_name;
+};
 
 // Fills fd with the whole of source: a clone where the file system shares
 // blocks, else a copy inside the kernel, else read and write.
@@ -193,20 +332,6 @@ bool copyContents(int source, int fd, const WriteFault &fails, const QString &ta
     }
 }
 
-// Gives from the name to target unless target exists; false leaves from.
-bool renameNoReplace(const QByteArray &from, const QByteArray &target)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that kind of rename: a link never replaces.
-    if (::link(from.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
-}
-
 } // namespace
 
 ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qint16> wrong, QByteArray *bytesRead)
@@ -240,114 +365,136 @@ ReadResult loadCounts(const QString &path, std::span<qint16> right, std::span<qi
     return {Failure::TooLarge, int(lineCount(complete) + 1), 0};
 }
 
-bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault)
+QString fileBehind(const QString &path)
 {
-    const auto fails = [&](WriteStep step) { return fault && fault(path, step); };
-    QString temporary;
-    // The new file keeps the old one's mode: the learner may have shared it.
-    const int fd = fails(WriteStep::Create) ? -1 : createTemporary(path, modeOf(path), temporary);
-    if (fd < 0)
-        return writeInPlace(path, bytes, fault);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    bool closed = false;
-    auto dropTemporary = qScopeGuard([&] {
-        if (!closed)
-            ::close(fd);
-        ::unlink(temporaryName.constData());
-    });
-    // The sync comes before the rename, so that a power cut leaves either the
-    // old file or the whole new one; the folder's sync makes the rename last.
-    if (fails(WriteStep::Write) || !writeAllAt(fd, bytes))
-        return false;
-    if (fails(WriteStep::Sync) || ::fdatasync(fd) != 0)
-        return false;
-    closed = true;
-    if (::close(fd) != 0)
-        return false;
-    if (fails(WriteStep::Rename) || ::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    dropTemporary.dismiss();
-    syncFolder(path);
-    return true;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    // Dangling, or a loop: nothing to write through, and the link is never
+    // replaced by a file of its own.
+    char *resolved = ::realpath(name.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString file = QFile::decodeName(resolved);
+    std::free(resolved);
+    return file;
 }
 
-QString copyAside(const QString &path, const WriteFault &fault)
+bool replaceFile(const QString &path, QByteArrayView bytes, const WriteFault &fault, WriteError *error)
 {
+    WriteError why = WriteError::None;
+    const auto tell = qScopeGuard([&] {
+        if (error)
+            *error = why;
+    });
+    const QString file = fileBehind(path);
+    if (file.isEmpty()) {
+        why = WriteError::BrokenLink;
+        return false;
+    }
+    struct stat status = {};
+    const bool exists = ::stat(QFile::encodeName(file).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    // All names of the file show the new bytes. One beyond MaxFileBytes has
+    // its second name from copyAside, which the rename is to leave alone.
+    if (exists && status.st_nlink > 1 && status.st_size <= MaxFileBytes) {
+        why = writeInPlace(file, bytes, fault, WriteError::Other);
+        return why == WriteError::None;
+    }
+
+    Temporary temporary(file, fault);
+    // The new file keeps the old one's mode: the learner may have shared it.
+    why = temporary.create(exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt);
+    if (why != WriteError::None) {
+        why = writeInPlace(file, bytes, fault, why);
+        return why == WriteError::None;
+    }
+    // The sync comes before the rename, so that a power cut leaves either the
+    // old file or the whole new one; the folder's sync makes the rename last.
+    if (fault && fault(file, WriteStep::Write))
+        why = WriteError::Other;
+    else if (!writeAllAt(temporary.fd(), bytes))
+        why = errorOf(errno);
+    else if (why = temporary.sync(); why == WriteError::None)
+        why = temporary.replaceTarget();
+    return why == WriteError::None;
+}
+
+QString copyAside(const QString &path, const WriteFault &fault, WriteError *error)
+{
+    WriteError why = WriteError::Other;
+    const auto tell = qScopeGuard([&] {
+        if (error)
+            *error = why;
+    });
+    const QString file = fileBehind(path);
+    if (file.isEmpty()) {
+        why = WriteError::BrokenLink;
+        return {};
+    }
     Failure failure = Failure::None;
-    const int source = openRegular(path, O_RDONLY, failure);
+    const int source = openRegular(file, O_RDONLY, failure);
     if (source < 0)
         return {};
     const auto closeSource = qScopeGuard([source] { ::close(source); });
     struct stat status = {};
     if (::fstat(source, &status) != 0)
         return {};
-    const QByteArray sourceName = QFile::encodeName(path);
+    const QByteArray sourceName = QFile::encodeName(file);
 
     // Bounded so that a folder where every name is taken cannot hold us.
     constexpr int MaxCopies = 1000;
     for (int k = 1; k <= MaxCopies; ++k) {
         const QString target =
-            path + QLatin1String(".unread") + (k == 1 ? QString() : QLatin1Char('-') + QString::number(k));
+            file + QLatin1String(".unread") + (k == 1 ? QString() : QLatin1Char('-') + QString::number(k));
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        const QByteArray targetName = QFile::encodeName(target);
-        const auto fails = [&](const QString &name, WriteStep step) { return fault && fault(name, step); };
         // A file far beyond anything the game writes is kept under a second
         // name rather than copied: the save then writes a new file in its
         // place and never touches the old one's blocks.
-        if (status.st_size > MaxFileBytes && !fails(target, WriteStep::Create)) {
-            if (::link(sourceName.constData(), targetName.constData()) == 0) {
+        if (status.st_size > MaxFileBytes && !(fault && fault(target, WriteStep::Create))) {
+            if (::link(sourceName.constData(), QFile::encodeName(target).constData()) == 0) {
                 syncFolder(target);
+                why = WriteError::None;
                 return target;
             }
             if (errno == EEXIST)
                 continue;
         }
-        QString temporary;
-        const int fd =
-            fails(target, WriteStep::Create) ? -1 : createTemporary(target, mode_t(status.st_mode & 07777), temporary);
-        if (fd < 0)
+        Temporary temporary(target, fault);
+        why = temporary.create(mode_t(status.st_mode & 07777));
+        if (why != WriteError::None)
             return {};
-        const QByteArray temporaryName = QFile::encodeName(temporary);
-        bool closed = false;
-        auto dropTemporary = qScopeGuard([&] {
-            if (!closed)
-                ::close(fd);
-            ::unlink(temporaryName.constData());
-        });
-        if (!copyContents(source, fd, fault, target))
+        errno = 0;
+        if (!copyContents(source, temporary.fd(), fault, target)) {
+            why = errno == 0 ? WriteError::Other : errorOf(errno);
             return {};
-        if (fails(target, WriteStep::Sync) || ::fdatasync(fd) != 0)
-            return {};
-        closed = true;
-        if (::close(fd) != 0 || fails(target, WriteStep::Rename))
-            return {};
+        }
+        bool taken = false;
+        why = temporary.sync();
+        if (why == WriteError::None)
+            why = temporary.becomeTarget(taken);
+        if (why == WriteError::None)
+            return target;
         // A copy made meanwhile under that name is kept, and the next name
         // is tried.
-        if (renameNoReplace(temporaryName, targetName)) {
-            dropTemporary.dismiss();
-            syncFolder(target);
-            return target;
-        }
-        if (errno != EEXIST)
+        if (!taken)
             return {};
     }
+    why = WriteError::Other;
     return {};
 }
 
 namespace {
 
 // Whether a file of the folder is one that a save of `base` makes and
-// removes again: its temporary files, and the lock-removal files of the
-// lock it was once taken under. Six letters after a dot are the temporary
-// names of earlier versions; those of a word in the learner's own naming
-// (all small letters, or a capital and small letters) are never taken.
+// removes again: the temporary files of the file and of its copies, named
+// exactly as Temporary names them, and the lock-removal files of the lock it
+// was once taken under. Nothing is guessed from a name's mere shape.
 bool isSaveLeftover(const QString &name, const QString &base)
 {
     static const QRegularExpression temporary(
-        QStringLiteral(
-            "^(?:\\.unread(?:-[0-9]+)?)?(?:%1[A-Za-z0-9]{6}|\\.(?![a-z]{6}$)(?![A-Z][a-z]{5}$)[A-Za-z0-9]{6})$")
-            .arg(QRegularExpression::escape(TempInfix)));
+        QStringLiteral("^(?:\\.unread(?:-[0-9]+)?)?%1[A-Za-z0-9]{16}$").arg(QRegularExpression::escape(TempInfix)));
     static const QRegularExpression lockRemoval(QStringLiteral("^\\.lock(?:\\.rmlock)+$"));
     if (!name.startsWith(base))
         return false;
@@ -359,7 +506,10 @@ bool isSaveLeftover(const QString &name, const QString &base)
 
 QStringList removeLeftovers(const QString &path)
 {
-    const QFileInfo info(path);
+    const QString file = fileBehind(path);
+    if (file.isEmpty())
+        return {};
+    const QFileInfo info(file);
     const QString base = info.fileName();
     QDir folder = info.absoluteDir();
     QStringList removed;
@@ -437,8 +587,9 @@ void FileLock::unlock()
 
 QString keptCopyOf(const QString &path)
 {
+    const QString file = fileBehind(path);
     Failure failure = Failure::None;
-    const int fd = openRegular(path, O_RDONLY, failure);
+    const int fd = file.isEmpty() ? -1 : openRegular(file, O_RDONLY, failure);
     if (fd < 0)
         return {};
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
@@ -446,7 +597,7 @@ QString keptCopyOf(const QString &path)
     QByteArray bytes;
     if (::fstat(fd, &status) != 0 || (status.st_size <= MaxFileBytes && !readUpTo(fd, MaxFileBytes, bytes)))
         return {};
-    const QFileInfo info(path);
+    const QFileInfo info(file);
     const QDir folder = info.absoluteDir();
     static const QRegularExpression copyName(QStringLiteral("^\\.unread(?:-[0-9]+)?$"));
     const QStringList names =
@@ -468,7 +619,7 @@ QString keptCopyOf(const QString &path)
             same = readUpTo(other, MaxFileBytes, otherBytes) && otherBytes == bytes;
         ::close(other);
         if (same)
-            return path + name.sliced(info.fileName().size());
+            return file + name.sliced(info.fileName().size());
     }
     return {};
 }

@@ -696,20 +696,30 @@ void TestStatsFile::removesOnlySaveLeftovers()
     const QDir folder(dir.path());
     const QString path = folder.filePath(QStringLiteral("hirastats.txt"));
     const QStringList leftovers{
+        QStringLiteral("hirastats.txt.tirasol-saving-FYaBCYa1b2c3Q2xk"),
+        QStringLiteral("hirastats.txt.unread.tirasol-saving-Q2xkWmFYaBCY0000"),
+        QStringLiteral("hirastats.txt.unread-3.tirasol-saving-X1y2Z3X1y2Z3X1y2"),
+        QStringLiteral("hirastats.txt.lock.rmlock"),
+        QStringLiteral("hirastats.txt.lock.rmlock.rmlock"),
+    };
+    // Names of the shapes earlier versions gave their temporaries are kept:
+    // a learner's own file can have them too.
+    const QStringList kept{
+        QStringLiteral("hirastats.txt"),
+        QStringLiteral("hirastats.txt.backup"),
+        QStringLiteral("hirastats.txt.Backup"),
+        QStringLiteral("hirastats.txt.unread"),
+        QStringLiteral("hirastats.txt.unread-2"),
+        QStringLiteral("hirastats.txt.lock"),
+        QStringLiteral("hirastats.txt.FYaBCY7"),
+        QStringLiteral("katastats.txt.FYaBCY"),
+        QStringLiteral("hirastats.txt.rmlock"),
         QStringLiteral("hirastats.txt.FYaBCY"),
         QStringLiteral("hirastats.txt.a1b2c3"),
         QStringLiteral("hirastats.txt.saving-abcdef"),
         QStringLiteral("hirastats.txt.unread.Q2xkWm"),
         QStringLiteral("hirastats.txt.unread-3.saving-X1y2Z3"),
-        QStringLiteral("hirastats.txt.lock.rmlock"),
-        QStringLiteral("hirastats.txt.lock.rmlock.rmlock"),
-    };
-    const QStringList kept{
-        QStringLiteral("hirastats.txt"),          QStringLiteral("hirastats.txt.backup"),
-        QStringLiteral("hirastats.txt.Backup"),   QStringLiteral("hirastats.txt.unread"),
-        QStringLiteral("hirastats.txt.unread-2"), QStringLiteral("hirastats.txt.lock"),
-        QStringLiteral("hirastats.txt.FYaBCY7"),  QStringLiteral("katastats.txt.FYaBCY"),
-        QStringLiteral("hirastats.txt.rmlock"),
+        QStringLiteral("katastats.txt.tirasol-saving-FYaBCYa1b2c3Q2xk"),
     };
     for (const QString &name : leftovers + kept)
         QVERIFY(writeFile(folder.filePath(name), "1 2\r\n"));

@@ -591,8 +591,11 @@ void TestStatsSave::fullDiskKeepsTheRecord()
     QVERIFY(f.warnings.isEmpty());
     QCOMPARE(readFile(Kata), countsFile(124));
 
+    // The warning names the full disk as the cause.
+    const QStringList warnedFull{QStringLiteral("ATTENTION|") + QString(stats::SaveWarningFullText) +
+                                 QString(stats::SaveWarningKeptText)};
     QVERIFY(!w.Form_Terminate());
-    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(f.warnings, warnedFull);
     QCOMPARE(readFile(Hira), countsFile(109));
     QCOMPARE(readFile(Kata), countsFile(124));
     QCOMPARE(entriesOf(disk), (QStringList{QStringLiteral("filler"), Hira, Kata}));
@@ -604,7 +607,7 @@ void TestStatsSave::fullDiskKeepsTheRecord()
     QTRY_COMPARE(readFile(Kata), kataFileOf({&w}));
     QCOMPARE(answersIn(readFile(Kata)), answersIn(countsFile(124)) + 2);
     QVERIFY(w.Form_Terminate());
-    QCOMPARE(f.warnings, Warned);
+    QCOMPARE(f.warnings, warnedFull);
     QCOMPARE(entriesOf(disk), (QStringList{Hira, Kata}));
 }
 

@@ -387,6 +387,14 @@
         <translation>sie konnte nicht geschrieben werden</translation>
     </message>
     <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the folder or the file is read-only</source>
+        <translation>der Ordner oder die Datei ist schreibgeschützt</translation>
+    </message>
+    <message>
         <source>%1 was not saved: %2</source>
         <translation>%1 wurde nicht gespeichert: %2</translation>
     </message>

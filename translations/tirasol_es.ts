@@ -387,6 +387,14 @@
         <translation>no se pudo escribir</translation>
     </message>
     <message>
+        <source>the disk is full</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>the folder or the file is read-only</source>
+        <translation>la carpeta o el archivo es de solo lectura</translation>
+    </message>
+    <message>
         <source>%1 was not saved: %2</source>
         <translation>%1 no se guardó: %2</translation>
     </message>

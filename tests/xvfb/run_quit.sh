@@ -197,12 +197,15 @@ save_fails_term | save_fails_close)
     exit_checked=true
     ;;
 leftovers)
-    for name in katastats.txt.FYaBCY katastats.txt.saving-Ab12Cd katastats.txt.unread.Q2xkWm \
+    for name in katastats.txt.tirasol-saving-FYaBCYa1b2c3Q2xk katastats.txt.unread.tirasol-saving-Q2xkWmAb12Cd0000 \
         katastats.txt.lock.rmlock katastats.txt.lock.rmlock.rmlock; do
         printf '1 2\r\n3' >"$scratch/play/$name"
     done
     printf '4242\ntirasol\nfaraway-host\n' >"$scratch/play/katastats.txt.lock"
-    printf 'mine\n' >"$scratch/play/katastats.txt.backup"
+    # Learner's own files, some of the shapes earlier versions' temporaries had.
+    for name in katastats.txt.backup katastats.txt.FYaBCY katastats.txt.saving-Ab12Cd; do
+        printf 'mine\n' >"$scratch/play/$name"
+    done
     play "${answer[@]}" changed:"$kata":"$limit_ms" term
     expect_clean_exit
     (($(answers_in "$kata") == $(answers_in "$scratch/kata.start") + 1)) || fail "the answer is not on disk"
@@ -210,7 +213,8 @@ leftovers)
 *) fail "unknown case '$case_name'" ;;
 esac
 if [[ -z ${exit_checked:-} ]]; then
-    [[ $case_name == leftovers ]] && expect_folder hirastats.txt katastats.txt katastats.txt.backup
+    [[ $case_name == leftovers ]] &&
+        expect_folder hirastats.txt katastats.txt katastats.txt.FYaBCY katastats.txt.backup katastats.txt.saving-Ab12Cd
     [[ $case_name != leftovers ]] && expect_folder hirastats.txt katastats.txt
 fi
 echo "PASS: $case_name"
