@@ -4,11 +4,13 @@
 #include "app/form1_probe.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 // A window in a scratch folder made current, with a fixed seed, animations
@@ -99,6 +101,21 @@ struct FormFixture
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    // The file once the record's saver, on its own thread, has written what
+    // done() waits for (five seconds at most), without a turn of the event
+    // loop: an answer reaches the disk whatever holds the game's thread.
+    static QByteArray awaitFile(const QString &path, const std::function<bool(const QByteArray &)> &done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray bytes = readFile(path);
+        while (!done(bytes) && waited.elapsed() < 5000) {
+            QThread::msleep(1);
+            bytes = readFile(path);
+        }
+        return bytes;
     }
 
     static bool writeFile(const QString &path, const QByteArray &bytes)

@@ -65,7 +65,10 @@ void TestQuitPlay::shakeEndsAtOnce()
     QCOMPARE(QPointF(tile->left(), tile->top()), place);
     QVERIFY(tile->visible());
     QCOMPARE(p.KataWrong()[i], qint16(1));
-    QCOMPARE(FormFixture::readFile(QStringLiteral("katastats.txt")).split('\n').at(i - 1), QByteArray("0 1\r"));
+    const auto line = [i](const QByteArray &file) { return file.split('\n').value(i - 1); };
+    const QByteArray file = FormFixture::awaitFile(QStringLiteral("katastats.txt"),
+                                                   [&](const QByteArray &bytes) { return line(bytes) == "0 1\r"; });
+    QCOMPARE(line(file), QByteArray("0 1\r"));
     QVERIFY(QuitSignals::quitPending());
     QVERIFY(quit.signalled());
 }
