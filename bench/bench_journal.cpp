@@ -4,7 +4,9 @@
 // window's queries for each range and its opening to the first drawn plots,
 // the chart's speed view, and the writing of one more row, on the game's
 // thread and on the journal's own. bench_journal FILE.png also saves a
-// picture of the Progress window over that journal.
+// picture of the Progress window over that journal. First of all it times
+// an answer's way to a committed row, with the game's thread idle and with it
+// held busy after each answer as a shake or a tile's opening holds it.
 #include "kana/kana_sets.h"
 #include "record/answer_journal.h"
 #include "record/journal_store.h"
@@ -17,9 +19,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,6 +114,74 @@ void generate(const QString &path, qint64 today)
     QSqlDatabase::removeDatabase(QStringLiteral("generate"));
 }
 
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// From answered() on the game's thread to the row seen by another connection,
+// which polls the file as another program reading the journal would.
+void answerToRow(const char *what, int count, int busyMs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
+    {
+        learn::JournalStore store(path);
+        store.open();
+    }
+    auto seenAt = std::make_unique<std::atomic<qint64>[]>(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        seenAt[std::size_t(i)] = -1;
+    std::atomic<bool> stop{false};
+    std::unique_ptr<QThread> poller(QThread::create([&] {
+        const QString name = QStringLiteral("poller");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+            db.open();
+            QSqlQuery query(db);
+            int seen = 0;
+            while (!stop && seen < count) {
+                if (query.exec(QStringLiteral("SELECT COUNT(*) FROM answers")) && query.next()) {
+                    const int rows = std::min(count, query.value(0).toInt());
+                    const qint64 now = steadyNs();
+                    for (; seen < rows; ++seen)
+                        seenAt[std::size_t(seen)] = now;
+                }
+                query.finish();
+                QThread::usleep(100);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }));
+    poller->start();
+
+    learn::AnswerJournal journal(path);
+    journal.start();
+    journal.waitForWrites();
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        journal.choicesShown(false, 3);
+        const qint64 start = steadyNs();
+        journal.answered(false, 3, QStringLiteral("u"), true);
+        if (busyMs > 0) {
+            // What a blocking animation does: no event is handled meanwhile.
+            while (steadyNs() - start < qint64(busyMs) * 1'000'000) {
+            }
+        }
+        while (seenAt[std::size_t(i)] < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        times.push_back((seenAt[std::size_t(i)] - start) / 1e6);
+    }
+    stop = true;
+    poller->wait();
+    std::sort(times.begin(), times.end());
+    std::printf("  %-44s min %7.2f ms, median %7.2f ms, max %7.2f ms (%d answers)\n", what, times.front(),
+                times[times.size() / 2], times.back(), count);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -116,6 +190,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 2)
         Answers = std::max(1000, QByteArray(argv[2]).toInt());
+    std::printf("answer to committed row:\n");
+    answerToRow("game's thread idle", 300, 0);
+    answerToRow("game's thread busy 200 ms after each answer", 200, 200);
+
     QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
     const qint64 today = learn::localDay(QDateTime::currentMSecsSinceEpoch());

@@ -104,6 +104,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     , m_playingHira(std::move(playingHira))
     , m_title(new QLabel)
     , m_problem(new QLabel)
+    , m_waiting(new QLabel)
     , m_ranges(new QButtonGroup(this))
     , m_lastGame(new QLabel)
     , m_slowest(new QGridLayout)
@@ -148,6 +149,9 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
     m_problem->hide();
+    m_waiting->setWordWrap(true);
+    m_waiting->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_waiting->hide();
 
     auto *plots = new QGridLayout;
     for (int plot = 0; plot < PlotCount; ++plot) {
@@ -193,12 +197,15 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_problem);
+    layout->addWidget(m_waiting);
     layout->addLayout(plots, 3);
     layout->addLayout(bottom, 2);
 
     connect(m_journal, &AnswerJournal::progressReady, this, &ProgressWindow::display);
     connect(m_journal, &AnswerJournal::progressFailed, this, &ProgressWindow::showProblem);
     connect(m_journal, &AnswerJournal::problemChanged, this, &ProgressWindow::showProblem);
+    connect(m_journal, &AnswerJournal::waitingChanged, this, &ProgressWindow::showWaiting);
+    showWaiting(m_journal->waiting(), m_journal->waitingForLock());
     connect(m_journal, &AnswerJournal::exported, this, [this](const QString &target, const QString &error) {
         if (!error.isEmpty())
             QMessageBox::warning(this, QCoreApplication::translate("Progress", "Progress"),
@@ -246,6 +253,11 @@ QString ProgressWindow::problemText() const
     return m_problem->isVisible() || !m_problem->text().isEmpty() ? m_problem->text() : QString();
 }
 
+QString ProgressWindow::waitingText() const
+{
+    return m_waiting->text();
+}
+
 QString ProgressWindow::lastGameText() const
 {
     return m_lastGame->text();
@@ -272,6 +284,24 @@ void ProgressWindow::showProblem(const QString &problem)
                                .arg(problem));
     }
     m_problem->setVisible(!problem.isEmpty());
+}
+
+void ProgressWindow::showWaiting(int rows, bool forLock)
+{
+    if (rows == 0) {
+        m_waiting->clear();
+    } else if (forLock) {
+        m_waiting->setText(QCoreApplication::translate("Progress",
+                                                       "The answer journal is busy: another program holds it, so the "
+                                                       "figures here may be behind (answers waiting: %1).")
+                               .arg(rows));
+    } else {
+        m_waiting->setText(QCoreApplication::translate("Progress",
+                                                       "The answer journal cannot be written now, so the figures "
+                                                       "here may be behind (answers waiting: %1).")
+                               .arg(rows));
+    }
+    m_waiting->setVisible(rows > 0);
 }
 
 QString ProgressWindow::lastGameSummary(const LastGame &game)

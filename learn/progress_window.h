@@ -48,6 +48,8 @@ public:
     const std::optional<ProgressData> &data() const { return m_data; }
     QLineSeries *series(Plot plot) const { return m_series[plot]; }
     QString problemText() const;
+    // The line saying that rows wait and the figures may be behind.
+    QString waitingText() const;
     QString lastGameText() const;
     QStringList slowestTexts() const;
     QStringList confusionTexts() const;
@@ -68,6 +70,7 @@ protected:
 private:
     void display(const ProgressData &data);
     void showProblem(const QString &problem);
+    void showWaiting(int rows, bool forLock);
     void savePictureClicked();
     void exportClicked();
 
@@ -80,6 +83,7 @@ private:
 
     QLabel *m_title;
     QLabel *m_problem;
+    QLabel *m_waiting;
     QButtonGroup *m_ranges;
     QAbstractButton *m_saveButton;
     QAbstractButton *m_exportButton;

@@ -14,13 +14,28 @@
 
 namespace learn {
 
+namespace {
+
+// Another program's lock is waited for this long at a time, so that the
+// journal's thread stays free for the Progress window's questions.
+constexpr int BusyWaitMs = 100;
+// Waiting rows are tried again after this long, then less often.
+constexpr int FirstRetryMs = 250;
+constexpr int LastRetryMs = 2000;
+
+} // namespace
+
 AnswerJournal::AnswerJournal(QString path, QObject *parent)
     : QObject(parent)
     , m_path(std::move(path))
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_worker(new QObject)
+    , m_retry(new QTimer(m_worker))
+    , m_retryMs(FirstRetryMs)
 {
     m_thread.setObjectName(QStringLiteral("answer journal"));
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, m_worker, [this] { retry(); });
     m_worker->moveToThread(&m_thread);
 }
 
@@ -36,6 +51,10 @@ AnswerJournal::~AnswerJournal()
     QMetaObject::invokeMethod(
         m_worker,
         [this] {
+            // One last try for rows that waited on a lock.
+            if (m_store && !m_writes.empty())
+                flush(*m_store);
+            m_retry->stop();
             m_store.reset();
             m_thread.quit();
         },
@@ -55,7 +74,9 @@ void AnswerJournal::start()
     if (m_started)
         return;
     m_started = true;
-    m_thread.start(QThread::LowPriority);
+    // Not below the game's priority: a row must be on disk in a moment even
+    // while the game's thread is busy.
+    m_thread.start();
     // A journal already there is checked now, so a damaged one is told before
     // the first answer; a new one is made by the first row, so a run that
     // plays nothing leaves the folder as it found it.
@@ -73,7 +94,7 @@ void AnswerJournal::postNow(std::function<void(JournalStore &)> job)
         m_worker,
         [this, job = std::move(job)] {
             if (!m_store)
-                m_store = std::make_unique<JournalStore>(m_path);
+                m_store = std::make_unique<JournalStore>(m_path, BusyWaitMs);
             if (m_stopping && !m_store->problem().isEmpty())
                 return;
             job(*m_store);
@@ -82,15 +103,63 @@ void AnswerJournal::postNow(std::function<void(JournalStore &)> job)
         Qt::QueuedConnection);
 }
 
-void AnswerJournal::post(std::function<void(JournalStore &)> job)
+void AnswerJournal::write(std::function<bool(JournalStore &)> job, bool answer)
 {
-    // The answer's own save was queued first and runs first.
-    QTimer::singleShot(0, this, [this, job = std::move(job)] { postNow(job); });
+    // Straight to the journal's thread, not through the game's event loop: a
+    // shake or a tile's opening holds that for hundreds of milliseconds, and
+    // a kill meanwhile would lose the row. The record's own save no longer
+    // goes first; it is made at once on a thread of its own.
+    postNow([this, job = std::move(job), answer](JournalStore &store) {
+        m_writes.push_back({job, answer});
+        flush(store);
+    });
+}
+
+void AnswerJournal::flush(JournalStore &store)
+{
+    bool wrote = false;
+    while (!m_writes.empty() && m_writes.front().run(store)) {
+        m_writes.pop_front();
+        wrote = true;
+    }
+    if (m_writes.empty()) {
+        m_writeProblem.clear();
+        m_retry->stop();
+        m_retryMs = FirstRetryMs;
+    } else {
+        m_writeProblem = store.problem();
+        if (!m_retry->isActive())
+            m_retry->start(m_retryMs);
+    }
+    if (wrote)
+        QMetaObject::invokeMethod(this, &AnswerJournal::answerWritten, Qt::QueuedConnection);
+}
+
+void AnswerJournal::retry()
+{
+    if (!m_store || m_stopping)
+        return;
+    m_retryMs = std::min(2 * m_retryMs, LastRetryMs);
+    flush(*m_store);
+    report(*m_store);
 }
 
 void AnswerJournal::report(JournalStore &store)
 {
-    const QString problem = store.problem();
+    const int answers = int(std::count_if(m_writes.begin(), m_writes.end(), [](const Write &w) { return w.answer; }));
+    const std::pair<int, bool> waiting{answers, answers > 0 && store.busy()};
+    if (waiting != m_waitingReported) {
+        m_waitingReported = waiting;
+        QMetaObject::invokeMethod(
+            this,
+            [this, waiting] {
+                m_waiting = waiting.first;
+                m_waitingForLock = waiting.second;
+                Q_EMIT waitingChanged(waiting.first, waiting.second);
+            },
+            Qt::QueuedConnection);
+    }
+    const QString problem = m_writeProblem.isEmpty() ? store.problem() : m_writeProblem;
     const QString name = QFileInfo(store.path()).fileName();
     if (store.setAside() != m_setAsideReported) {
         m_setAsideReported = store.setAside();
@@ -119,7 +188,12 @@ void AnswerJournal::gameStarted(bool hira, int selectionMode)
     m_cleared.clear();
     m_shownAt.reset();
     const qint64 at = m_clock();
-    post([this, at, hira, selectionMode](JournalStore &store) { m_gameId = store.beginGame(at, hira, selectionMode); });
+    write(
+        [this, at, hira, selectionMode](JournalStore &store) {
+            m_gameId = store.beginGame(at, hira, selectionMode);
+            return m_gameId > 0;
+        },
+        false);
 }
 
 void AnswerJournal::choicesShown(bool hira, int index)
@@ -151,13 +225,9 @@ void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool r
     }
     if (cleared)
         m_inGame = false;
-    post([this, row, cleared](JournalStore &store) {
-        store.append(row, m_gameId);
-        if (cleared)
-            store.endGame(m_gameId, row.atMs);
-        if (store.problem().isEmpty())
-            QMetaObject::invokeMethod(this, &AnswerJournal::answerWritten, Qt::QueuedConnection);
-    });
+    write([this, row](JournalStore &store) { return store.append(row, m_gameId); }, true);
+    if (cleared)
+        write([this, at = row.atMs](JournalStore &store) { return store.endGame(m_gameId, at); }, false);
 }
 
 void AnswerJournal::requestProgress(const ProgressRequest &request)
@@ -201,9 +271,7 @@ void AnswerJournal::exportCsv(const QString &target)
 
 void AnswerJournal::waitForWrites()
 {
-    // Deferred rows are handed over first, then the thread is waited for,
-    // then what it sent back is delivered.
-    QCoreApplication::sendPostedEvents(this);
+    // The thread is waited for, then what it sent back is delivered.
     QSemaphore done;
     postNow([&done](JournalStore &) { done.release(); });
     done.acquire();

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -14,10 +16,12 @@ namespace learn {
 
 // Keeps the journal of answers for one game window. It hears what the game
 // did, makes each row on the spot (when, which tile, how long since the
-// readings were shown) and hands it to a thread of its own that owns the
-// database connection, so a slow, locked or broken journal never holds up the
-// game. Whatever goes wrong is told once on stderr and kept for the Progress
-// window; the game and its statistics files never hear of it.
+// readings were shown) and hands it at once to a thread of its own that owns
+// the database connection, so a slow, locked or broken journal never holds up
+// the game. Rows the journal cannot take yet wait there, in order, and are
+// tried again until written. Whatever goes wrong is told once on stderr and
+// kept for the Progress window; the game and its statistics files never hear
+// of it.
 class AnswerJournal : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,10 @@ public:
     void start();
     // Empty while the journal works, or before it is first used.
     QString problem() const { return m_problem; }
+    // Answers waiting for a journal that is busy or cannot be written; busy
+    // when another program's lock is what holds them.
+    int waiting() const { return m_waiting; }
+    bool waitingForLock() const { return m_waitingForLock; }
 
     // What the game did.
     void gameStarted(bool hira, int selectionMode);
@@ -53,6 +61,7 @@ public:
 
 Q_SIGNALS:
     void problemChanged(const QString &problem);
+    void waitingChanged(int rows, bool forLock);
     void answerWritten();
     void progressReady(const learn::ProgressData &data);
     void progressFailed(const QString &problem);
@@ -60,10 +69,14 @@ Q_SIGNALS:
     void exported(const QString &target, const QString &error);
 
 private:
-    // Runs job on the journal's thread after the game's own queued work (the
-    // statistics save) has run.
-    void post(std::function<void(JournalStore &)> job);
+    // Hands a write to the journal's thread at once; it is kept there, after
+    // those still waiting, until it succeeds.
+    void write(std::function<bool(JournalStore &)> job, bool answer);
     void postNow(std::function<void(JournalStore &)> job);
+    // On the journal's thread: writes what waits, in order, up to the first
+    // that fails, and tries again later if any is left.
+    void flush(JournalStore &store);
+    void retry();
     // Called on the journal's thread after each job.
     void report(JournalStore &store);
 
@@ -77,8 +90,21 @@ private:
     std::atomic<bool> m_stopping{false};
     bool m_started = false;
     QString m_problem;
+    int m_waiting = 0;
+    bool m_waitingForLock = false;
     // Seen on the journal's thread only.
+    struct Write
+    {
+        std::function<bool(JournalStore &)> run;
+        bool answer = false;
+    };
+    std::deque<Write> m_writes;
+    QTimer *m_retry;
+    int m_retryMs = 0;
+    // Why the first waiting write failed; it outlives a read that succeeds.
+    QString m_writeProblem;
     QString m_reported;
+    std::pair<int, bool> m_waitingReported{0, false};
     QString m_setAsideReported;
     qint64 m_gameId = 0;
 

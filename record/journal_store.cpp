@@ -3,6 +3,7 @@
 
 #include "kana/kana_sets.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
+#include <QtEndian>
 #include <sys/stat.h>
 
 namespace learn {
@@ -45,6 +48,23 @@ const char *const Schema[] = {
     "CREATE INDEX IF NOT EXISTS wrong_answers ON answers(kana_set, tile, chosen) WHERE is_right = 0",
     "CREATE INDEX IF NOT EXISTS games_by_start ON games(kana_set, started_ms)",
 };
+
+// A database file's first bytes, and where its header keeps the marks.
+constexpr char SqliteMagic[] = "SQLite format 3";
+constexpr int HeaderSize = 100;
+constexpr int UserVersionOffset = 60;
+constexpr int ApplicationIdOffset = 68;
+
+// The tables as SQLite keeps their text, which drops "IF NOT EXISTS".
+QString storedSql(const char *statement)
+{
+    return QString::fromLatin1(statement).replace(QLatin1String(" IF NOT EXISTS"), QString());
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Journal", text);
+}
 
 QString setName(bool hira)
 {
@@ -118,6 +138,7 @@ void JournalStore::close()
 bool JournalStore::fail(const QString &problem)
 {
     m_problem = problem;
+    m_busy = false;
     return false;
 }
 
@@ -150,9 +171,12 @@ bool JournalStore::fail(const QString &what, const QSqlError &error)
     }
     // The connection may hold a broken transaction or a file gone bad; the
     // next call begins with a clean one. A lock is only waited out.
-    if (nativeCode(error) != SqliteBusy && nativeCode(error) != SqliteLocked)
+    const bool busy = nativeCode(error) == SqliteBusy || nativeCode(error) == SqliteLocked;
+    if (!busy)
         m_broken = true;
-    return fail(what + QStringLiteral(": ") + why);
+    fail(what + QStringLiteral(": ") + why);
+    m_busy = busy;
+    return false;
 }
 
 bool JournalStore::stillOurFile() const
@@ -195,17 +219,113 @@ bool JournalStore::open()
     return openFresh();
 }
 
-bool JournalStore::openFresh()
+bool JournalStore::mayOpen()
 {
     const QByteArray native = QFile::encodeName(m_path);
+    struct stat link
+    {
+    };
+    if (::lstat(native.constData(), &link) != 0)
+        return true; // made anew
     struct stat info
     {
     };
+    // SQLite would make the file a link points at, wherever that is.
+    if (::stat(native.constData(), &info) != 0)
+        return fail(tr("it is a link to a file that is not there, and is left as it is"));
     // SQLite would wait for ever on a pipe and cannot use a folder; neither
     // is ours to move.
-    if (::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(m_path).fileName()));
+    if (info.st_size == 0) {
+        if (S_ISLNK(link.st_mode))
+            return fail(tr("it is a link to an empty file elsewhere, and is left as it is"));
+        return true;
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("cannot open: it cannot be read here"));
+    // The header tells most files apart without SQLite touching them.
+    const QByteArray header = file.read(HeaderSize);
+    if (header.size() < HeaderSize || !header.startsWith(QByteArrayView(SqliteMagic, sizeof SqliteMagic)))
+        return fail(tr("it is not a Tirasol journal but some other file, and is left as it is"));
+    const quint32 id = qFromBigEndian<quint32>(header.constData() + ApplicationIdOffset);
+    if (id == JournalApplicationId)
+        return true;
+    const qint32 version = qFromBigEndian<qint32>(header.constData() + UserVersionOffset);
+    // Without a write-ahead log beside it the header is the whole truth.
+    const bool log = QFileInfo::exists(m_path + QStringLiteral("-wal"));
+    if (id != 0 || (!log && (version < 1 || version > JournalVersion)))
+        return fail(tr("it is another program's database, and is left as it is"));
+    return looksOurs();
+}
 
+bool JournalStore::looksOurs()
+{
+    // Unmarked: an earlier Tirasol's journal, or another program's database.
+    // Read only, so that nothing of the file changes while we look; the mark
+    // may also wait in the write-ahead log of a journal not yet checkpointed.
+    enum { Ours, Earlier, Other, Unreadable, Locked } found = Unreadable;
+    const QString name = m_connection + QStringLiteral("-look");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        // Without a log beside it the file is all there is: read as it
+        // stands, SQLite takes no lock and makes no -wal or -shm beside it.
+        const bool log = QFileInfo::exists(m_path + QStringLiteral("-wal"));
+        db.setDatabaseName(
+            log ? m_path : QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery query(db);
+            const auto read = [&](const QString &sql) {
+                if (query.exec(sql) && query.next())
+                    return query.value(0).toLongLong();
+                const int code = nativeCode(query.lastError());
+                if (code == SqliteBusy || code == SqliteLocked)
+                    found = Locked;
+                return qint64(-1);
+            };
+            const qint64 id = read(QStringLiteral("PRAGMA application_id"));
+            const qint64 version = read(QStringLiteral("PRAGMA user_version"));
+            if (quint32(id) == JournalApplicationId) {
+                found = Ours;
+            } else if (id == 0 && version >= 1 && version <= JournalVersion &&
+                       query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"
+                                                 " ORDER BY name"))) {
+                QStringList tables;
+                while (query.next())
+                    tables << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
+                const QStringList ours{QStringLiteral("answers ") + storedSql(Schema[1]),
+                                       QStringLiteral("games ") + storedSql(Schema[0])};
+                found = tables == ours ? Earlier : Other;
+            } else if (found != Locked && id >= 0 && version >= 0) {
+                found = Other;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    switch (found) {
+    case Ours:
+    case Earlier:
+        return true;
+    case Other:
+        return fail(tr("it is another program's database, and is left as it is"));
+    case Locked:
+        fail(QStringLiteral("cannot read: another program holds it locked"));
+        m_busy = true;
+        return false;
+    case Unreadable:
+        break;
+    }
+    return fail(tr("it is not a Tirasol journal but some other file, and is left as it is"));
+}
+
+bool JournalStore::openFresh()
+{
+    if (!mayOpen())
+        return false;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (!db.isValid())
         return fail(QStringLiteral("Qt's SQLite driver is not installed"));
@@ -250,7 +370,8 @@ bool JournalStore::createOrCheck()
                 return fail(QStringLiteral("cannot write"), error);
             }
         }
-        if (!query.exec(QStringLiteral("PRAGMA user_version=%1").arg(JournalVersion)) || !db.commit()) {
+        if (!query.exec(QStringLiteral("PRAGMA application_id=%1").arg(qint32(JournalApplicationId))) ||
+            !query.exec(QStringLiteral("PRAGMA user_version=%1").arg(JournalVersion)) || !db.commit()) {
             const QSqlError error = query.lastError().isValid() ? query.lastError() : db.lastError();
             db.rollback();
             return fail(QStringLiteral("cannot write"), error);
@@ -258,6 +379,11 @@ bool JournalStore::createOrCheck()
     } else if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
                query.value(0).toString() != QLatin1String("ok")) {
         return moveAside();
+    } else if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next() ||
+               quint32(query.value(0).toLongLong()) != JournalApplicationId) {
+        // An earlier Tirasol's journal, found to be ours, is marked now.
+        if (!query.exec(QStringLiteral("PRAGMA application_id=%1").arg(qint32(JournalApplicationId))))
+            return fail(QStringLiteral("cannot write"), query.lastError());
     }
     struct stat info
     {

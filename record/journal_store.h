@@ -16,6 +16,9 @@ inline constexpr char JournalFileName[] = "tirasol-journal.sqlite";
 // The layout of the tables; a later program that changes them migrates from
 // this number up.
 inline constexpr int JournalVersion = 1;
+// Marks a file as Tirasol's journal (PRAGMA application_id: the bytes
+// "Tira"); a database without it is another program's and is left alone.
+inline constexpr quint32 JournalApplicationId = 0x54697261;
 
 struct JournalAnswer
 {
@@ -62,9 +65,12 @@ struct ProgressRequest
 };
 
 // The journal's one connection, used from one thread. Every call fails
-// softly: it reports why and leaves the caller's game alone. A journal that
-// is not a database is set aside under another name and a new one begun; one
-// that vanishes while in use is begun anew.
+// softly: it reports why and leaves the caller's game alone. Only a file that
+// is the journal is written: a missing one is made, an empty one made the
+// journal, one of an earlier Tirasol (same tables, no mark yet) marked as
+// ours; anything else is left as it is, byte for byte. A journal of ours that
+// is damaged is set aside under another name and a new one begun; one that
+// vanishes while in use is begun anew.
 class JournalStore
 {
 public:
@@ -76,6 +82,8 @@ public:
     QString path() const { return m_path; }
     // Empty while the journal works; otherwise why it does not.
     QString problem() const { return m_problem; }
+    // Whether the last failure was another connection's lock, which passes.
+    bool busy() const { return m_busy; }
     bool open();
     void close();
 
@@ -98,6 +106,8 @@ private:
     bool ready();
     bool roomToWrite();
     bool openFresh();
+    bool mayOpen();
+    bool looksOurs();
     bool createOrCheck();
     bool fail(const QString &what, const class QSqlError &error);
     bool fail(const QString &problem);
@@ -111,6 +121,7 @@ private:
     QString m_problem;
     QString m_setAside;
     bool m_open = false;
+    bool m_busy = false;
     // Set when the connection must be closed and opened again before use.
     bool m_broken = false;
     quint64 m_inode = 0;

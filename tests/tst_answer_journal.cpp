@@ -9,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QLineSeries>
 #include <QProcess>
 #include <QSignalSpy>
@@ -93,12 +96,13 @@ private:
 class Peek
 {
 public:
-    explicit Peek(const QString &path)
+    explicit Peek(const QString &path, bool readOnly = false)
         : m_name(QStringLiteral("peek-%1").arg(++s_count))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         db.open();
     }
     ~Peek()
@@ -138,6 +142,38 @@ private:
     static inline int s_count = 0;
     QString m_name;
 };
+
+// The answers another reader of the journal sees now; -1 while it has none.
+int committedAnswers(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return -1;
+    Peek peek(path, true);
+    bool ok = false;
+    const int rows = peek.one(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(&ok);
+    return ok ? rows : -1;
+}
+
+// Every file, link and folder under folder: a file by a hash of its bytes,
+// a link by its target.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        QByteArray &entry = out[QDir(folder).relativeFilePath(info.filePath())];
+        if (info.isSymLink())
+            entry = "link to " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isFile())
+            entry =
+                QCryptographicHash::hash(FormFixture::readFile(info.filePath()), QCryptographicHash::Sha256).toHex();
+        else
+            entry = "folder";
+    }
+    return out;
+}
 
 learn::LearningAids *aidsOf(Form1 &w)
 {
@@ -315,6 +351,8 @@ private Q_SLOTS:
                                      << "the disk is full";
         QTest::newRow("written by a newer program") << "newer"
                                                     << "written by a newer Tirasol";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "another program's database, and is left as it is";
     }
     void anUnusableJournalLeavesTheGameAlone()
     {
@@ -377,10 +415,20 @@ private Q_SLOTS:
             while (filler.write(QByteArray(4096, 'x')) == 4096) {
             }
         } else if (obstacle == QLatin1String("newer")) {
+            {
+                JournalStore store(QDir(play).filePath(JournalName));
+                QVERIFY(store.open());
+            }
             Peek newer(QDir(play).filePath(JournalName));
             QSqlQuery query(newer.db());
             QVERIFY(query.exec(QStringLiteral("PRAGMA user_version=99")));
+        } else if (obstacle == QLatin1String("foreign")) {
+            Peek other(QDir(play).filePath(JournalName));
+            QSqlQuery query(other.db());
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)")));
         }
+        const QByteArray journalBefore =
+            obstacle == QLatin1String("foreign") ? FormFixture::readFile(JournalName) : QByteArray();
 
         StderrCapture err;
         Form1 &w = f.start();
@@ -418,31 +466,45 @@ private Q_SLOTS:
         } else {
             QCOMPARE(FormFixture::readFile(QStringLiteral("katastats.txt")), zeroKata);
         }
+        if (obstacle == QLatin1String("foreign")) {
+            QCOMPARE(FormFixture::readFile(JournalName), journalBefore);
+            QCOMPARE(QDir().entryList({JournalName + QLatin1Char('*')}), QStringList{JournalName});
+        }
         if (obstacle == QLatin1String("fifo")) {
             struct stat info = {};
             QCOMPARE(::lstat(QFile::encodeName(JournalName).constData(), &info), 0);
             QVERIFY(S_ISFIFO(info.st_mode));
         }
         if (obstacle == QLatin1String("full")) {
-            // Room again: the journal takes the next answer.
+            // Room again: the journal takes the answers that waited, then the next.
             QVERIFY(QFile::remove(QStringLiteral("filler")));
             const int third = FormFixture::playableTile(w);
             QVERIFY(FormFixture::answer(w, third, true));
             journalOf(w)->waitForWrites();
             QCOMPARE(journalOf(w)->problem(), QString());
+            QCOMPARE(journalOf(w)->waiting(), 0);
             Peek peek(QDir(play).filePath(JournalName));
-            QCOMPARE(peek.rows(QStringLiteral("SELECT tile FROM answers")), QStringList{QString::number(third)});
+            QCOMPARE(peek.rows(QStringLiteral("SELECT tile FROM answers ORDER BY id")),
+                     (QStringList{QString::number(first), QString::number(second), QString::number(third)}));
         }
         f.form.reset();
     }
 
-    // A journal that is not a database is set aside, byte for byte, and a
+    // A journal of ours that is damaged is set aside, byte for byte, and a
     // new one begun; the game never hears of it.
     void aCorruptJournalIsSetAside()
     {
         FormFixture f;
-        QByteArray junk = "SQLite format 3";
-        junk.append(QByteArray(8192, '\x5a'));
+        {
+            JournalStore store(f.folder.filePath(JournalName));
+            QVERIFY(store.open());
+            for (int i = 1; i <= 200; ++i)
+                QVERIFY(store.append({i, 0, false, i % 100 + 1, QStringLiteral("a"), true, 1000}, 0));
+        }
+        // Its first page, with the header and its mark, stays; the rest is junk.
+        QByteArray junk = FormFixture::readFile(f.folder.filePath(JournalName));
+        QVERIFY(junk.size() > 3 * 4096);
+        junk.replace(4096, junk.size() - 4096, QByteArray(junk.size() - 4096, '\x5a'));
         QVERIFY(FormFixture::writeFile(JournalName, junk));
         StderrCapture err;
         Form1 &w = f.start();
@@ -454,6 +516,10 @@ private Q_SLOTS:
         journalOf(w)->waitForWrites();
         QCOMPARE(journalOf(w)->problem(), QString());
         QStringList aside = QDir(f.folder.path()).entryList({JournalName + QStringLiteral(".bad-*")});
+        // Its log and shared memory, if any, go with it.
+        aside.removeIf([](const QString &name) {
+            return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
+        });
         QCOMPARE(aside.size(), 1);
         QCOMPARE(FormFixture::readFile(f.folder.filePath(aside.first())), junk);
         const QStringList lines = err.journalLines();
@@ -484,6 +550,207 @@ private Q_SLOTS:
         Peek peek(f.folder.filePath(JournalName));
         QCOMPARE(peek.rows(QStringLiteral("SELECT tile, is_right FROM answers")),
                  QStringList{QStringLiteral("%1 0").arg(second)});
+    }
+
+    // An answer reaches the journal's file at once, not when the game's
+    // thread is next free: an animation or queued keys hold that thread, and
+    // a kill meanwhile would lose the row.
+    void anAnswerIsOnDiskWhileTheGameIsBusy()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        QVERIFY(f.showAndWait());
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        const QString path = f.folder.filePath(JournalName);
+        QList<int> seen;
+        QObject listener;
+        // Heard right after the journal, and holds the game's thread until
+        // another reader sees the row, or long past any fair wait.
+        connect(&w, &Form1::readingChosen, &listener, [&] {
+            const int expected = int(seen.size()) + 1;
+            const QDeadlineTimer deadline(20000);
+            int rows = committedAnswers(path);
+            while (rows < expected && !deadline.hasExpired()) {
+                QThread::usleep(500);
+                rows = committedAnswers(path);
+            }
+            seen << rows;
+        });
+        // A right answer, and a wrong one with its shake.
+        QVERIFY(FormFixture::answer(w, FormFixture::playableTile(w), true));
+        QVERIFY(FormFixture::answer(w, FormFixture::playableTile(w), false));
+        QCOMPARE(seen, (QList<int>{1, 2}));
+    }
+
+    // While another program holds the journal locked, answers wait in order
+    // and the Progress window says its figures may be behind; once the lock
+    // goes, every answer is written and the window says so no more.
+    void answersWaitOutALock_data()
+    {
+        QTest::addColumn<bool>("readersToo");
+        QTest::newRow("writers locked out") << false;
+        QTest::newRow("readers locked out too") << true;
+    }
+    void answersWaitOutALock()
+    {
+        QFETCH(bool, readersToo);
+        FormFixture f;
+        const QString path = f.folder.filePath(JournalName);
+        {
+            JournalStore store(path);
+            QVERIFY(store.open());
+        }
+        // A lock that keeps readers out too is taken before the game opens
+        // the journal, as it could not be once the journal is open.
+        auto locker = std::make_unique<Peek>(path);
+        const auto lock = [&] {
+            QSqlQuery query(locker->db());
+            return (!readersToo || query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) &&
+                   query.exec(QStringLiteral("BEGIN EXCLUSIVE")) &&
+                   query.exec(QStringLiteral("INSERT INTO games(started_ms, kana_set, selection) VALUES(1, 'x', 'y')"));
+        };
+        if (readersToo)
+            QVERIFY(lock());
+        Form1 &w = f.start();
+        const Form1Probe p(w);
+        QVERIFY(f.showAndWait());
+        aidsOf(w)->progressAction()->trigger();
+        ProgressWindow *window = aidsOf(w)->progress();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        FormFixture::clickMenuBarItem(w, p.Katakana());
+        journalOf(w)->waitForWrites();
+        if (!readersToo)
+            QVERIFY(lock());
+        QStringList expected;
+        for (const bool right : {true, false, true}) {
+            const int tile = FormFixture::playableTile(w);
+            QVERIFY(FormFixture::answer(w, tile, right));
+            expected << QStringLiteral("%1 %2 1").arg(tile).arg(int(right));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(journalOf(w)->waiting(), 3, 20000);
+        QVERIFY(journalOf(w)->waitingForLock());
+        QVERIFY2(journalOf(w)->problem().contains(QLatin1String("another program holds it locked")),
+                 qPrintable(journalOf(w)->problem()));
+        QTRY_VERIFY(window->waitingText().contains(QLatin1String("answers waiting: 3")));
+        QVERIFY2(window->waitingText().contains(QLatin1String("busy")), qPrintable(window->waitingText()));
+
+        // The lock goes with its connection, its own row rolled back.
+        locker.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(journalOf(w)->waiting(), 0, 20000);
+        QTRY_COMPARE(window->waitingText(), QString());
+        QTRY_COMPARE(journalOf(w)->problem(), QString());
+        QCOMPARE(window->problemText(), QString());
+        Peek peek(path);
+        QCOMPARE(peek.rows(QStringLiteral("SELECT tile, is_right, game_id FROM answers ORDER BY id")), expected);
+        // The open window catches up by itself.
+        QTRY_VERIFY(window->data() && window->data()->days.back().answers == 3);
+    }
+
+    // The journal opens only a file that is its own or may become so; any
+    // other is left byte for byte as it was, nothing is made beside it, and
+    // the reason is told.
+    void onlyItsOwnFileIsOpened_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("why"); // empty where the journal opens
+        QTest::addColumn<int>("rows");    // answers there once one more is written
+        QTest::newRow("nothing there") << "missing" << QString() << 1;
+        QTest::newRow("an empty file") << "empty" << QString() << 1;
+        QTest::newRow("its own journal") << "ours" << QString() << 2;
+        QTest::newRow("an earlier Tirasol's journal") << "earlier" << QString() << 2;
+        QTest::newRow("a link to its own journal elsewhere") << "link to ours" << QString() << 2;
+        QTest::newRow("another program's database") << "other"
+                                                    << "another program's database" << 0;
+        QTest::newRow("another program's, with its own mark") << "other marked"
+                                                              << "another program's database" << 0;
+        QTest::newRow("another program's, at version 1") << "other v1"
+                                                         << "another program's database" << 0;
+        QTest::newRow("another program's, in WAL mode") << "other wal"
+                                                        << "another program's database" << 0;
+        QTest::newRow("the journal's tables and one more") << "ours plus"
+                                                           << "another program's database" << 0;
+        QTest::newRow("a link to another program's database") << "link to other"
+                                                              << "another program's database" << 0;
+        QTest::newRow("a link to an empty file elsewhere") << "link to empty"
+                                                           << "link to an empty file" << 0;
+        QTest::newRow("a link to nothing") << "link to nothing"
+                                           << "link to a file that is not there" << 0;
+        QTest::newRow("a text file") << "text"
+                                     << "not a Tirasol journal" << 0;
+        QTest::newRow("a file that starts as a database does") << "junk"
+                                                               << "not a Tirasol journal" << 0;
+    }
+    void onlyItsOwnFileIsOpened()
+    {
+        QFETCH(QString, found);
+        QFETCH(QString, why);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(JournalName);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/other.db"));
+        const auto database = [](const QString &file, const QStringList &statements) {
+            Peek peek(file);
+            QSqlQuery query(peek.db());
+            for (const QString &statement : statements) {
+                if (!query.exec(statement))
+                    return false;
+            }
+            return true;
+        };
+        const auto journal = [](const QString &file) {
+            JournalStore store(file);
+            return store.open() && store.append({5, 0, true, 7, QStringLiteral("ki"), true, 900}, 0);
+        };
+        const QStringList notes{QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)"),
+                                QStringLiteral("INSERT INTO notes(text) VALUES('mine')")};
+        const QString version1 = QStringLiteral("PRAGMA user_version=1");
+        const QString unmarked = QStringLiteral("PRAGMA application_id=0");
+        const bool link = found.startsWith(QLatin1String("link"));
+        const QString target = link ? elsewhere : path;
+        if (found.endsWith(QLatin1String("empty")))
+            QVERIFY(FormFixture::writeFile(target, {}));
+        else if (found.endsWith(QLatin1String("ours")))
+            QVERIFY(journal(target));
+        else if (found == QLatin1String("earlier"))
+            QVERIFY(journal(path) && database(path, {unmarked}));
+        else if (found.endsWith(QLatin1String("other")))
+            QVERIFY(database(target, notes));
+        else if (found == QLatin1String("other marked"))
+            QVERIFY(database(path, notes + QStringList{QStringLiteral("PRAGMA application_id=305419896")}));
+        else if (found == QLatin1String("other v1"))
+            QVERIFY(database(path, notes + QStringList{version1}));
+        else if (found == QLatin1String("other wal"))
+            QVERIFY(
+                database(path, QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} + notes + QStringList{version1}));
+        else if (found == QLatin1String("ours plus"))
+            QVERIFY(journal(path) && database(path, notes + QStringList{unmarked}));
+        else if (found == QLatin1String("text"))
+            QVERIFY(FormFixture::writeFile(path, "answers: 12\n"));
+        else if (found == QLatin1String("junk"))
+            QVERIFY(FormFixture::writeFile(path, QByteArray("SQLite format 3") + QByteArray(8192, '\x5a')));
+        if (link)
+            QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
+
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        JournalStore store(path);
+        const JournalAnswer answer{6, 0, true, 8, QStringLiteral("ku"), true, 800};
+        if (!why.isEmpty()) {
+            QVERIFY(!store.open());
+            QVERIFY2(store.problem().contains(why), qPrintable(store.problem()));
+            QVERIFY(!store.append(answer, 0));
+            store.close();
+            QCOMPARE(snapshot(dir.path()), before);
+            return;
+        }
+        QVERIFY2(store.open(), qPrintable(store.problem()));
+        QVERIFY(store.append(answer, 0));
+        store.close();
+        Peek peek(path);
+        QCOMPARE(peek.one(QStringLiteral("PRAGMA application_id")), QString::number(learn::JournalApplicationId));
+        QCOMPARE(peek.one(QStringLiteral("PRAGMA user_version")), QString::number(learn::JournalVersion));
+        QCOMPARE(peek.one(QStringLiteral("SELECT COUNT(*) FROM answers")), QString::number(rows));
     }
 
     // Two windows in one folder, and a second process, all write to the one
