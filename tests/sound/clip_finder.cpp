@@ -40,8 +40,11 @@ constexpr double LeastCorrelation = 0.9;
 constexpr double LeastEnergy = 0.8;
 constexpr double MostEnergy = 1.25;
 // How much earlier than the request the estimated time of a sample may be,
-// and how late a clip is still looked for.
-constexpr double SearchBefore = 0.02;
+// and how late a clip is still looked for. The sink renders a block at once,
+// as it begins to play it, and its monitor hands it on then: a sample can
+// reach the recorder up to a block (some 20 ms, the silence's latency)
+// before it is heard, and is dated so.
+constexpr double SearchBefore = 0.05;
 constexpr double SearchAfter = 1.0;
 // A cut-off clip is compared up to this long before the next request.
 constexpr double CutMargin = 0.03;
@@ -53,6 +56,8 @@ constexpr int Coarse = 4;
 constexpr double CoarseCandidates = 0.1;
 // How far around a sample the recorder's arrivals date it.
 constexpr double ClockWindow = 2.0;
+// How much of a clip's start alone is also looked for.
+constexpr double Opening = 0.1;
 // Shorter than this, a comparison says too little to judge by.
 constexpr double LeastComparison = 0.02;
 
@@ -264,22 +269,42 @@ int main(int argc, char *argv[])
         // next may be the same clip, which must not be taken for this one.
         const double searchEnd = next > 0 ? std::min(next, spoke + SearchAfter * 1e9) : spoke + SearchAfter * 1e9;
         const std::int64_t from = recording.indexAt(spoke - SearchBefore * 1e9);
-        Match match = bestMatch(clip, count, recording.samples(), recordedSums, from, recording.indexAt(searchEnd));
+        const std::int64_t to = recording.indexAt(searchEnd);
         // A reading that began late was cut off by the next one sooner after
         // its start than the requests tell: it is judged as far as it played.
-        if (match.at >= 0 && next > 0) {
-            const std::int64_t played = recording.indexAt(next - CutMargin * 1e9) - match.at;
-            if (played < std::int64_t(LeastComparison * rate)) {
-                std::printf("reading %d: %s began %.1f ms after its request and was cut off too soon to judge\n",
-                            readings, clipPath.c_str(), (recording.nsOf(match.at) - spoke) / 1e6);
-                ++unjudged;
-                continue;
-            }
-            if (std::size_t(played) < count) {
-                count = std::size_t(played);
+        // Compared that far, from where it was found; found both by as much
+        // of it as the requests allow and by its opening alone, which a late
+        // start cannot carry past the cut, and the better taken.
+        const std::size_t full = count;
+        const auto asFarAsPlayed = [&](Match found, std::size_t &length) {
+            length = full;
+            if (found.at < 0 || next <= 0)
+                return found;
+            const std::int64_t played = recording.indexAt(next - CutMargin * 1e9) - found.at;
+            if (played < std::int64_t(LeastComparison * rate))
+                return Match{found.at, -1.0};
+            if (std::size_t(played) < length) {
+                length = std::size_t(played);
                 const auto near = std::int64_t(SearchBefore * rate);
-                match = bestMatch(clip, count, recording.samples(), recordedSums, match.at - near, match.at + near);
+                found = bestMatch(clip, length, recording.samples(), recordedSums, found.at - near, found.at + near);
             }
+            return found;
+        };
+        std::size_t byOpeningCount = 0;
+        const Match byWhole = asFarAsPlayed(bestMatch(clip, full, recording.samples(), recordedSums, from, to), count);
+        const Match byOpening = asFarAsPlayed(
+            bestMatch(clip, std::min(full, std::size_t(Opening * rate)), recording.samples(), recordedSums, from, to),
+            byOpeningCount);
+        Match match = byWhole;
+        if (byOpening.correlation > byWhole.correlation) {
+            match = byOpening;
+            count = byOpeningCount;
+        }
+        if (match.at >= 0 && match.correlation < 0) {
+            std::printf("reading %d: %s began %.1f ms after its request and was cut off too soon to judge\n", readings,
+                        clipPath.c_str(), (recording.nsOf(match.at) - spoke) / 1e6);
+            ++unjudged;
+            continue;
         }
         // Of the two phases the clip can fall on, the one it matches better.
         const std::vector<double> later = halfSampleLater(clip);
