@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N]
-//        [--wrongs N] [--end close|leave] [--seed N] [--timeout S]
+//        [--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S]
 // player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE
 //        [--end close|leave] [--seed N] [--timeout S]
 //
@@ -16,7 +16,7 @@
 // on until it has N right (2 unless told) and N wrong (2) answers. Then, with
 // --end close (the default), it feeds one tile with the space bar and closes
 // the window as a window manager would; with --end leave it exits and leaves
-// the game running.
+// the game running; with --end feed it feeds one tile and then leaves.
 //
 // With --keys-only the player never touches the mouse: it starts the game by
 // Ctrl+K and plays it to its end, feeding a tile by the space bar whenever the
@@ -817,10 +817,11 @@ int main(int argc, char **argv)
             misused = true;
     }
     if (misused || pictures.isEmpty() || answers.isEmpty() || shots.isEmpty() || rights < 0 || wrongs < 0 ||
-        rights + wrongs == 0 || (end != QLatin1String("close") && end != QLatin1String("leave")) ||
+        rights + wrongs == 0 ||
+        (end != QLatin1String("close") && end != QLatin1String("leave") && end != QLatin1String("feed")) ||
         (keysOnly && saved.isEmpty())) {
         std::fprintf(stderr, "usage: player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N] "
-                             "[--wrongs N] [--end close|leave] [--seed N] [--timeout S]\n"
+                             "[--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S]\n"
                              "       player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE "
                              "[--end close|leave] [--seed N] [--timeout S]\n");
         return 2;
@@ -849,6 +850,10 @@ int main(int argc, char **argv)
         // After a whole game the queue is empty: nothing is left to feed.
         if (!keysOnly)
             player.feedWithSpace();
+        if (end == QLatin1String("feed")) {
+            say("leaving the game running");
+            return 0;
+        }
         if (session.title() != "Tirasol")
             throw Failure("the window's title changed to '" + session.title() + "'");
         say("closing the window");
