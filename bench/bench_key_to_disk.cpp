@@ -280,15 +280,35 @@ Figures timeAnswers(const QString &program, bool spaces, int wanted)
     return figures;
 }
 
-// The window's pixels, straight from the server, for comparing only.
-QByteArray grab(Display *display, Window window, int width, int height)
+// The pixels of a part of the window, straight from the server, for comparing only.
+QByteArray grab(Display *display, Window window, const QRect &rect)
 {
-    XImage *image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    XImage *image = XGetImage(display, window, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()),
+                              AllPlanes, ZPixmap);
     if (!image)
         return {};
     QByteArray bytes(image->data, image->bytes_per_line * image->height);
     XDestroyImage(image);
     return bytes;
+}
+
+// The box around the open list and its tile's frame, drawn in one of the
+// three frame colours: the answer changes it first. A whole window takes
+// too long to grab to time a frame by.
+QRect framedBox(Display *display, Window window, const QRect &all)
+{
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(all.width()), unsigned(all.height()), AllPlanes, ZPixmap);
+    QRect box;
+    for (int y = 0; image && y < all.height(); ++y) {
+        for (int x = 0; x < all.width(); ++x) {
+            const unsigned long p = XGetPixel(image, x, y) & 0xffffffu;
+            if (p == 0x000080u || p == 0x008000u || p == 0x800000u)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    if (image)
+        XDestroyImage(image);
+    return box.isEmpty() ? all : box;
 }
 
 // From the answering key to the first change of the window's pixels, with
@@ -312,18 +332,21 @@ std::vector<double> timeFramesUnderLock(const QString &program, int answers, dou
     XGetWindowAttributes(own.display(), window, &attributes);
     std::vector<double> ms;
     std::vector<double> grabs;
-    for (int i = 0; i < answers; ++i) {
+    // A build that stops at a held lock may stop answering keys at all.
+    int unseen = 0;
+    for (int i = 0; i < answers && unseen < 3; ++i) {
         X11Session &x = game.x();
         x.pressKey(Qt::Key_Space);
         x.pressKey(Qt::Key_Tab);
         x.pressKey(Qt::Key_Return);
         x.waitIdle();
-        const QByteArray before = grab(own.display(), window, attributes.width, attributes.height);
+        const QRect box = framedBox(own.display(), window, QRect(0, 0, attributes.width, attributes.height));
+        const QByteArray before = grab(own.display(), window, box);
         x.pressKey(Qt::Key(Qt::Key_1 + i % 3));
         const Clock::time_point sent = x.inputSent();
         for (;;) {
             const auto start = Clock::now();
-            const QByteArray now = grab(own.display(), window, attributes.width, attributes.height);
+            const QByteArray now = grab(own.display(), window, box);
             grabs.push_back(msBetween(start, Clock::now()));
             if (now != before) {
                 ms.push_back(msBetween(sent, Clock::now()));
@@ -331,6 +354,7 @@ std::vector<double> timeFramesUnderLock(const QString &program, int answers, dou
             }
             if (secondsSince(sent) > 10.0) {
                 std::printf("(no change on the screen within 10 s of an answer)\n");
+                ++unseen;
                 break;
             }
         }

@@ -256,7 +256,7 @@ kill_rounds)
         launch
         # The first answer is saved before the second is given; the kill falls
         # somewhere within 150 ms of the second answer's key.
-        drive window idle key:ctrl+k idle "${answer_keys[@]}" key:1 changed:"$kata":10000 idle \
+        drive window idle key:ctrl+k idle "${answer_keys[@]}" key:1 changed:"$kata":10000 idle sleep:200 \
             "${answer_keys[@]}" key:2 sleep:$((RANDOM % 150)) kill
         wait_for_game "$scratch" >/dev/null
         ((game_status == 128 + 9)) || fail "round $round: the game ended with status $game_status, not by SIGKILL"
