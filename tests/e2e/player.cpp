@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N]
-//        [--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S]
+//        [--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S] [--foot N]
 // player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE
 //        [--end close|leave] [--seed N] [--timeout S]
 //
@@ -25,6 +25,9 @@
 // has been answered right once; the board must then be bare. A tile the window
 // cuts off is told by the part of its picture that shows; the statistics file
 // tells which tile each answer went to, and it must be the one seen.
+//
+// With --foot N, tiles within N pixels of the window's foot are not answered,
+// as a notice shown there may cover them.
 //
 // With --saved, FILE is the katakana statistics file the game saves to: after
 // each answer the player waits for it to hold the counts it last held plus
@@ -239,6 +242,10 @@ public:
         }
     }
 
+    // Tiles reaching into this many pixels at the foot of the window are left
+    // alone: a notice shown there may cover them.
+    void keepOffFoot(int pixels) { m_foot = pixels; }
+
     void writeAnswers(const QString &path) const
     {
         QFile file(path);
@@ -387,7 +394,8 @@ private:
     {
         std::vector<Tile> usable;
         for (const Tile &tile : wholeTiles(screen, m_pictures)) {
-            if (!rowsInView(tile).empty() && frameSides(screen, tile.rect, 0).total >= 400)
+            const bool clearOfFoot = tile.rect.bottom() + FrameWidth < ClientHeight - m_foot;
+            if (clearOfFoot && !rowsInView(tile).empty() && frameSides(screen, tile.rect, 0).total >= 400)
                 usable.push_back(tile);
         }
         return usable;
@@ -776,6 +784,7 @@ private:
     static constexpr int MaxMisreads = 3;
     QImage m_board;
     int m_spaces = 0;
+    int m_foot = 0;
 };
 
 } // namespace
@@ -787,7 +796,7 @@ int main(int argc, char **argv)
     QString pictures, answers, shots, saved, end = QStringLiteral("close");
     unsigned seed = 20061104;
     double timeout = 60.0;
-    int rights = 2, wrongs = 2;
+    int rights = 2, wrongs = 2, foot = 0;
     bool keysOnly = false;
     QStringList args = app.arguments();
     if (args.removeAll(QStringLiteral("--keys-only")) > 0)
@@ -813,6 +822,8 @@ int main(int argc, char **argv)
             seed = value.toUInt();
         else if (args[i] == QLatin1String("--timeout"))
             timeout = value.toDouble();
+        else if (args[i] == QLatin1String("--foot"))
+            foot = value.toInt();
         else
             misused = true;
     }
@@ -821,7 +832,7 @@ int main(int argc, char **argv)
         (end != QLatin1String("close") && end != QLatin1String("leave") && end != QLatin1String("feed")) ||
         (keysOnly && saved.isEmpty())) {
         std::fprintf(stderr, "usage: player --pictures DIR --answers FILE --shots DIR [--saved FILE] [--rights N] "
-                             "[--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S]\n"
+                             "[--wrongs N] [--end close|leave|feed] [--seed N] [--timeout S] [--foot N]\n"
                              "       player --keys-only --pictures DIR --answers FILE --shots DIR --saved FILE "
                              "[--end close|leave] [--seed N] [--timeout S]\n");
         return 2;
@@ -832,6 +843,7 @@ int main(int argc, char **argv)
         X11Session session;
         session.findWindow("Tirasol", timeout);
         Player player(session, katakana, shots, seed);
+        player.keepOffFoot(foot);
         if (!saved.isEmpty())
             player.watchSaves(saved);
         player.startKatakana(keysOnly);

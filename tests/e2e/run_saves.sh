@@ -13,8 +13,9 @@
 #                 window is closed: exit status 0, nothing lost.
 #   locked_close, locked_term:
 #                 the lock is held while tiles are answered and the game is
-#                 ended by closing its window, or by SIGTERM: it is gone
-#                 within 3 s, the record unchanged, the answers kept in
+#                 ended by closing its window (and pressing Enter on the
+#                 warning box that shows), or by SIGTERM: it is gone within
+#                 3 s of the request, the record unchanged, the answers kept in
 #                 $XDG_STATE_HOME/tirasol/unsaved-*.txt; the lock let go, a
 #                 new start in the same folder saves them and removes that file.
 #   full, readonly:
@@ -60,6 +61,9 @@ release_lock() {
     lock_pid=
 }
 finish() {
+    # A game still running when a step failed is killed here, and its status
+    # must not end the clean-up half way.
+    set +e
     release_lock
     cleanup
     if $mounted; then
@@ -122,7 +126,7 @@ drive() {
 # END (leave or feed); each answer was seen on the screen.
 answer() {
     timeout -k 5 200 "$player" --pictures "$pictures" --answers "$scratch/answers.txt" --shots "$scratch/shots" \
-        --rights 2 --wrongs 1 --end "$1" --timeout 60 || fail "the player failed; pictures in $scratch/shots"
+        --rights 2 --wrongs 1 --end "$1" --timeout 60 --foot 60 || fail "the player failed; pictures in $scratch/shots"
     cat "$scratch/answers.txt"
 }
 
@@ -130,6 +134,10 @@ unsaved_files() {
     find "$XDG_STATE_HOME/tirasol" -name 'unsaved-*.txt' 2>/dev/null || true
 }
 
+# A run that was itself killed may have left its tmpfs behind.
+if mountpoint -q "$scratch/play" 2>/dev/null; then
+    umount "$scratch/play"
+fi
 rm -rf "$scratch"
 mkdir -p "$scratch/play" "$scratch/shots"
 case $case_name in
@@ -179,7 +187,8 @@ restart_and_expect() {
 quit_unsaved() {
     local started=$SECONDS
     if [[ $1 == close ]]; then
-        drive window close gone:3000
+        # The warning box tells that the answers are kept; its OK ends the game.
+        drive window close await:ATTENTION key:return gone:3000
     else
         drive term
     fi
