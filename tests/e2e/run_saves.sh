@@ -25,7 +25,8 @@
 #   kill_rounds:  twenty games of two answers, each killed by SIGKILL at a
 #                 random moment within 150 ms of its second answer key: in
 #                 each, the record and the journal's answers table have both
-#                 gained the first answer and differ by at most the second.
+#                 gained the first answer and differ by at most the second;
+#                 in the end they differ by at most one answer.
 # Skips (77) when Xvfb or openbox cannot start.
 set -euo pipefail
 
@@ -276,7 +277,11 @@ kill_rounds)
             fail "round $round: the journal gained $journal_rows answers, not 1 or 2"
         ((record - journal_rows <= 1 && journal_rows - record <= 1)) || fail "round $round: they differ by more than one"
     done
-    echo "in all: $(($(answers_in "$kata") - $(answers_in "$scratch/kata.start"))) answers in the record, $(rows) in the journal"
+    record=$(($(answers_in "$kata") - $(answers_in "$scratch/kata.start"))) journal_rows=$(rows)
+    echo "in all: $record answers in the record, $journal_rows in the journal"
+    # Only the last round's answer in flight may be missing from one of them.
+    ((record - journal_rows <= 1 && journal_rows - record <= 1)) ||
+        fail "after 20 kills the record holds $record answers and the journal $journal_rows"
     ;;
 *) fail "unknown case '$case_name'" ;;
 esac
