@@ -16,10 +16,11 @@ TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pk
 
 # Running every check: clang-format for the layout of the code, an X server,
 # a window manager, xprop to see it start and Xlib for the window tests, a
-# sound server and its recorder for hearing the readings, clang and its runtime
+# sound server and its recorder for hearing the readings, SQLite's shell for
+# reading the journal of a game that was killed, clang and its runtime
 # for the fuzzer, reuse for the licence of every file, and what builds,
 # validates and lints the Debian package.
-TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils clang
+TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils sqlite3 clang
     libclang-rt-14-dev reuse dpkg-dev file desktop-file-utils appstream lintian)
 
 # Only for redrawing the kana pictures and speaking the readings anew

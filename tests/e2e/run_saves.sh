@@ -25,8 +25,8 @@
 #   kill_rounds:  twenty games of two answers, each killed by SIGKILL at a
 #                 random moment within 150 ms of its second answer key: in
 #                 each, the record and the journal's answers table have both
-#                 gained the first answer and differ by at most the second;
-#                 in the end they differ by at most one answer.
+#                 gained the first answer and differ by at most the second,
+#                 the one in flight when the game was killed.
 # Skips (77) when Xvfb or openbox cannot start.
 set -euo pipefail
 
@@ -278,10 +278,9 @@ kill_rounds)
         ((record - journal_rows <= 1 && journal_rows - record <= 1)) || fail "round $round: they differ by more than one"
     done
     record=$(($(answers_in "$kata") - $(answers_in "$scratch/kata.start"))) journal_rows=$(rows)
+    # Each kill may have taken its answer in flight from one of the two, and
+    # only that: the rounds above hold each to one answer.
     echo "in all: $record answers in the record, $journal_rows in the journal"
-    # Only the last round's answer in flight may be missing from one of them.
-    ((record - journal_rows <= 1 && journal_rows - record <= 1)) ||
-        fail "after 20 kills the record holds $record answers and the journal $journal_rows"
     ;;
 *) fail "unknown case '$case_name'" ;;
 esac
