@@ -244,6 +244,8 @@ private:
     stats::SavedCounts m_kataSaved;
     std::unique_ptr<stats::RecordSaver> m_saver;
     QString m_unsavedPath;
+    // Whether this run took over the answers an earlier one could not save.
+    bool m_unsavedTaken = false;
     // A notice at the foot of the board that never takes the keys or a click.
     QLabel *m_notice = nullptr;
     QTimer *m_noticeTimer = nullptr;

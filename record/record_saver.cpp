@@ -34,9 +34,10 @@ int sum(const std::vector<int> &values)
 
 } // namespace
 
-RecordSaver::RecordSaver(Set hira, Set kata, QString unsavedPath, SaveOptions options, Report report)
+RecordSaver::RecordSaver(Set hira, Set kata, QString unsavedPath, bool unsavedTaken, SaveOptions options, Report report)
     : m_sets{std::move(hira), std::move(kata)}
     , m_unsavedPath(std::move(unsavedPath))
+    , m_unsavedIsOurs(unsavedTaken)
     , m_options(std::move(options))
     , m_report(std::move(report))
 {
@@ -130,8 +131,13 @@ void RecordSaver::run()
         state.unsaved = unsaved.total();
         if (!m_unsavedPath.isEmpty()) {
             if (state.unsaved == 0) {
-                QFile::remove(m_unsavedPath);
+                // Only a file this run took over or wrote: another window in
+                // the same folder may be keeping its own answers there.
+                if (m_unsavedIsOurs)
+                    QFile::remove(m_unsavedPath);
+                m_unsavedIsOurs = false;
             } else {
+                m_unsavedIsOurs = true;
                 const QString folder = QFileInfo(m_unsavedPath).absolutePath();
                 QDir().mkpath(folder);
                 state.keptInStateFolder = replaceFile(

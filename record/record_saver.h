@@ -46,7 +46,9 @@ public:
     // Called on the saver's thread after each try.
     using Report = std::function<void(const SaverState &)>;
 
-    RecordSaver(Set hira, Set kata, QString unsavedPath, SaveOptions options, Report report);
+    // unsavedTaken: the answers in the file at unsavedPath are already in
+    // the counters, so the file is this run's to rewrite and to remove.
+    RecordSaver(Set hira, Set kata, QString unsavedPath, bool unsavedTaken, SaveOptions options, Report report);
     ~RecordSaver();
     RecordSaver(const RecordSaver &) = delete;
     RecordSaver &operator=(const RecordSaver &) = delete;
@@ -73,6 +75,8 @@ private:
 
     Set m_sets[2];
     QString m_unsavedPath;
+    // Seen on the saver's thread only, once it runs.
+    bool m_unsavedIsOurs;
     SaveOptions m_options;
     Report m_report;
 

@@ -103,13 +103,13 @@ stats::RecordSaver &Form1::saver()
         options.fault = m_options.writeFault;
         options.lockWaitMs = m_options.lockWaitMs;
         m_unsavedPath = stats::UnsavedAnswers::pathFor(QDir::current().absolutePath());
-        m_saver = std::make_unique<stats::RecordSaver>(stats::RecordSaver::Set{stats::HiraFileName, m_hiraSaved},
-                                                       stats::RecordSaver::Set{stats::KataFileName, m_kataSaved},
-                                                       m_unsavedPath, options, [this](const stats::SaverState &state) {
-                                                           QMetaObject::invokeMethod(
-                                                               this, [this, state] { showSaveState(state); },
-                                                               Qt::QueuedConnection);
-                                                       });
+        m_saver = std::make_unique<stats::RecordSaver>(
+            stats::RecordSaver::Set{stats::HiraFileName, m_hiraSaved},
+            stats::RecordSaver::Set{stats::KataFileName, m_kataSaved}, m_unsavedPath, m_unsavedTaken, options,
+            [this](const stats::SaverState &state) {
+                QMetaObject::invokeMethod(
+                    this, [this, state] { showSaveState(state); }, Qt::QueuedConnection);
+            });
     }
     return *m_saver;
 }
@@ -134,6 +134,7 @@ void Form1::restoreUnsaved()
     add(HiraWrong, counts->hiraWrong);
     add(KataRight, counts->kataRight);
     add(KataWrong, counts->kataWrong);
+    m_unsavedTaken = true;
     saveAnswer(true);
     saveAnswer(false);
     showNotice(QCoreApplication::translate("Record",
