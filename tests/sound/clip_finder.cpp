@@ -39,21 +39,25 @@ namespace {
 constexpr double LeastCorrelation = 0.9;
 constexpr double LeastEnergy = 0.8;
 constexpr double MostEnergy = 1.25;
-// How much earlier than the request the estimated time of a sample may be,
-// and how late a clip is still looked for. The sink renders a block at once,
-// as it begins to play it, and its monitor hands it on then: a sample can
-// reach the recorder up to a block (some 20 ms, the silence's latency)
-// before it is heard, and is dated so.
-constexpr double SearchBefore = 0.05;
+// How much earlier than its request a clip is looked for, and how late. The
+// samples are dated by the sink's steady rate; a sink held up by a busy
+// machine renders what it missed at once when it runs again, mixing a new
+// clip into samples whose time has passed, so a clip can sit a stall's
+// length before its request. It never sits before the clip played ahead of it.
+constexpr double SearchBefore = 0.25;
 constexpr double SearchAfter = 1.0;
+// How far around where a clip was found it is looked for again, compared
+// over a shorter stretch.
+constexpr double SearchNear = 0.05;
 // A cut-off clip is compared up to this long before the next request.
 constexpr double CutMargin = 0.03;
 // The coarse search runs on sums of this many samples.
 constexpr int Coarse = 4;
-// Every coarse peak this close to the best is searched sample by sample: the
-// sums smooth a voice's pitch, so one period earlier or later can look
-// almost as good there as the true place.
-constexpr double CoarseCandidates = 0.1;
+// Every coarse peak this close to the best is searched sample by sample. The
+// sums line up with the recording's only every fourth sample, and a voice's
+// tones up to 2 or 3 kHz turn well out of phase in the samples between: the
+// true place can sum up to far less than a place one pitch period off.
+constexpr double CoarseCandidates = 0.5;
 // How far around a sample the recorder's arrivals date it.
 constexpr double ClockWindow = 2.0;
 // How much of a clip's start alone is also looked for.
@@ -254,6 +258,8 @@ int main(int argc, char *argv[])
     int whole = 0;
     int unjudged = 0;
     std::vector<double> delays;
+    // Where the sound of the reading before ends, as far as it was compared.
+    std::int64_t previousEnd = 0;
     while (manifest >> clipPath >> spoke >> next) {
         ++readings;
         const std::vector<double> clip = readSamples(clipPath);
@@ -268,7 +274,7 @@ int main(int argc, char *argv[])
         // A clip not begun by the next request would never be heard; the
         // next may be the same clip, which must not be taken for this one.
         const double searchEnd = next > 0 ? std::min(next, spoke + SearchAfter * 1e9) : spoke + SearchAfter * 1e9;
-        const std::int64_t from = recording.indexAt(spoke - SearchBefore * 1e9);
+        const std::int64_t from = std::max(recording.indexAt(spoke - SearchBefore * 1e9), previousEnd);
         const std::int64_t to = recording.indexAt(searchEnd);
         // A reading that began late was cut off by the next one sooner after
         // its start than the requests tell: it is judged as far as it played.
@@ -285,7 +291,7 @@ int main(int argc, char *argv[])
                 return Match{found.at, -1.0};
             if (std::size_t(played) < length) {
                 length = std::size_t(played);
-                const auto near = std::int64_t(SearchBefore * rate);
+                const auto near = std::int64_t(SearchNear * rate);
                 found = bestMatch(clip, length, recording.samples(), recordedSums, found.at - near, found.at + near);
             }
             return found;
@@ -329,6 +335,8 @@ int main(int argc, char *argv[])
         const bool heardWhole = match.correlation >= LeastCorrelation && energy >= LeastEnergy &&
                                 energy <= MostEnergy && delayMs <= maxDelayMs;
         whole += heardWhole ? 1 : 0;
+        if (heardWhole)
+            previousEnd = match.at + std::int64_t(count);
         const char *verdict = heardWhole ? "whole" : match.at < 0 ? "NOT HEARD" : "NOT WHOLE";
         std::printf("reading %d: %s, %.0f of %.0f ms compared%s: heard after %.1f ms, correlation %.3f, energy "
                     "%.2f: %s\n",
