@@ -43,7 +43,7 @@ public:
     QString ActiveSet() const { return w.ActiveSet; }
     // Plays the set's tiles without a game start, which would drop five.
     void setActiveSet(const QString &set) const { w.ActiveSet = set; }
-    game::SelectionMode SelectionMode() const { return w.SelectionMode; }
+    drill::SelectionMode SelectionMode() const { return w.SelectionMode; }
     bool LiveStatsOn() const { return w.LiveStatsOn; }
     stats::StatsDisplay StatsDisplay() const { return w.StatsDisplay; }
     qint16 HiraPick() const { return w.HiraPick; }

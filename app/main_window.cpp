@@ -206,7 +206,7 @@ void Form1::Form_Load()
     RandomBackColor();
     LoadStats();
     StatsDisplay = stats::ShowFraction;
-    SelectionMode = game::Random;
+    SelectionMode = drill::Random;
     LiveStatsOn = false;
     Fractions->setChecked(true);
 }

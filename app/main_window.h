@@ -6,7 +6,7 @@
 #include "controls/random.h"
 #include "controls/surface.h"
 #include "controls/timer.h"
-#include "game/queue_order.h"
+#include "drill/queue_order.h"
 #include "kana/kana_sets.h"
 #include "record/change_words.h"
 #include "record/record_saver.h"
@@ -178,7 +178,7 @@ private:
     void moveChoice(bool down);
 
     void startGame(bool hira);
-    void chooseSelection(game::SelectionMode mode, QAction *item);
+    void chooseSelection(drill::SelectionMode mode, QAction *item);
     void layOutFrame(const ImageControl *tile);
     void openChoices(std::span<ImageControl *const> tiles, qint16 index);
     void pickTile(ImageControl *tile);
@@ -225,7 +225,7 @@ private:
 
     // Game state.
     QString ActiveSet;
-    game::SelectionMode SelectionMode = game::Random;
+    drill::SelectionMode SelectionMode = drill::Random;
     bool LiveStatsOn = false;
     stats::StatsDisplay StatsDisplay = stats::ShowFraction;
     qint16 HiraPick = 0;

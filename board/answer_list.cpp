@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/form_constants.h"
-#include "board/answer_draw.h"
+#include "drill/answer_draw.h"
 #include "board/board_layout.h"
 #include "controls/number_text.h"
 
@@ -46,7 +46,7 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
     for (const ImageControl *each : tiles)
         readings << each->tag();
     const QString reading = tile->tag();
-    const board::OtherReadings others = board::drawOtherReadings(readings, reading, [this] { return m_random.next(); });
+    const drill::OtherReadings others = drill::drawOtherReadings(readings, reading, [this] { return m_random.next(); });
 
     for (const QString &choice : {reading, others.first, others.second})
         ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);

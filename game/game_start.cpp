@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
-#include "game/queue_order.h"
+#include "drill/queue_order.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,7 +32,7 @@ void Form1::startGame(bool hira)
     setWindowTitle(tr("Tirasol"));
     const auto random = [this] { return m_random.next(); };
     const KanaSet set = kanaSet(hira);
-    const QStringList queue = game::buildQueue(SelectionMode, set.right, set.wrong, random);
+    const QStringList queue = drill::buildQueue(SelectionMode, set.right, set.wrong, random);
     for (const QString &index : queue)
         KanaList->insertItem(KanaList->listCount(), index);
     KanaList->insertItem(0, QStringLiteral("ZERO"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/answer_draw.h"
+#include "drill/answer_draw.h"
 #include "board/board_layout.h"
 #include "game/status_line.h"
 #include "kana/homophones.h"
@@ -208,7 +208,7 @@ private Q_SLOTS:
         const QStringList readings = readingsOf(hira);
         const int last = int(readings.size()) - 1;
         qsizetype next = 0;
-        const board::OtherReadings others = board::drawOtherReadings(readings, readings[tile], [&] {
+        const drill::OtherReadings others = drill::drawOtherReadings(readings, readings[tile], [&] {
             // The middle of the index's share of [0, 1); past the list, the last tile.
             const int index = next < drawn.size() ? drawn[next] : last;
             ++next;

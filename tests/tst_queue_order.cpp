@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/queue_order.h"
+#include "drill/queue_order.h"
 
 #include <QList>
 #include <QSet>
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-using game::buildQueue;
+using drill::buildQueue;
 
 namespace {
 
@@ -115,7 +115,7 @@ void TestQueueOrder::fixedOrder()
     QFETCH(QString, expectedLast);
 
     const auto none = zeros(size);
-    const QStringList queue = buildQueue(game::Fixed, none, none, unused());
+    const QStringList queue = buildQueue(drill::Fixed, none, none, unused());
     QVERIFY(isPermutationOfIndexes(queue, size));
     QCOMPARE(queue.mid(0, expectedStart.size()), expectedStart);
     QCOMPARE(queue.last(), expectedLast);
@@ -126,10 +126,10 @@ void TestQueueOrder::untouchedCountersGiveFixedOrder_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("mode");
 
-    QTest::newRow("hiragana least used") << HiraganaCount << int(game::LeastUsed);
-    QTest::newRow("hiragana least known") << HiraganaCount << int(game::LeastKnown);
-    QTest::newRow("katakana least used") << KatakanaCount << int(game::LeastUsed);
-    QTest::newRow("katakana least known") << KatakanaCount << int(game::LeastKnown);
+    QTest::newRow("hiragana least used") << HiraganaCount << int(drill::LeastUsed);
+    QTest::newRow("hiragana least known") << HiraganaCount << int(drill::LeastKnown);
+    QTest::newRow("katakana least used") << KatakanaCount << int(drill::LeastUsed);
+    QTest::newRow("katakana least known") << KatakanaCount << int(drill::LeastKnown);
 }
 
 void TestQueueOrder::untouchedCountersGiveFixedOrder()
@@ -138,7 +138,7 @@ void TestQueueOrder::untouchedCountersGiveFixedOrder()
     QFETCH(int, mode);
 
     const auto none = zeros(size);
-    QCOMPARE(buildQueue(qint16(mode), none, none, unused()), buildQueue(game::Fixed, none, none, unused()));
+    QCOMPARE(buildQueue(qint16(mode), none, none, unused()), buildQueue(drill::Fixed, none, none, unused()));
 }
 
 // The total number of answers must order by value, never as digit text.
@@ -171,7 +171,7 @@ void TestQueueOrder::leastUsed()
     QFETCH(QList<int>, wrong);
     QFETCH(QStringList, expected);
 
-    QCOMPARE(buildQueue(game::LeastUsed, counters(right), counters(wrong), unused()), expected);
+    QCOMPARE(buildQueue(drill::LeastUsed, counters(right), counters(wrong), unused()), expected);
 }
 
 // Never answered and never answered right come first, by index text; then the
@@ -201,7 +201,7 @@ void TestQueueOrder::leastKnown()
     QFETCH(QList<int>, wrong);
     QFETCH(QStringList, expected);
 
-    QCOMPARE(buildQueue(game::LeastKnown, counters(right), counters(wrong), unused()), expected);
+    QCOMPARE(buildQueue(drill::LeastKnown, counters(right), counters(wrong), unused()), expected);
 }
 
 void TestQueueOrder::leastKnownKey_data()
@@ -226,7 +226,7 @@ void TestQueueOrder::leastKnownKey()
     QFETCH(int, wrong);
     QFETCH(QString, expected);
 
-    QCOMPARE(game::leastKnownKey(7, qint16(right), qint16(wrong)), expected);
+    QCOMPARE(drill::leastKnownKey(7, qint16(right), qint16(wrong)), expected);
 }
 
 void TestQueueOrder::randomIsReproduciblePermutation_data()
@@ -252,12 +252,12 @@ void TestQueueOrder::randomIsReproduciblePermutation()
         return source();
     };
 
-    const QStringList first = buildQueue(game::Random, none, none, counting);
+    const QStringList first = buildQueue(drill::Random, none, none, counting);
     QCOMPARE(draws, size);
     QVERIFY(isPermutationOfIndexes(first, size));
-    QCOMPARE(buildQueue(game::Random, none, none, seeded(20240517)), first);
+    QCOMPARE(buildQueue(drill::Random, none, none, seeded(20240517)), first);
     if (size > 10)
-        QVERIFY(buildQueue(game::Random, none, none, seeded(7)) != first);
+        QVERIFY(buildQueue(drill::Random, none, none, seeded(7)) != first);
 }
 
 // Tile i goes to round(r * n) among the n already queued, in single precision
@@ -292,7 +292,7 @@ void TestQueueOrder::randomInsertsAtRoundedPosition()
             qFatal("more draws than tiles");
         return draws.at((*next)++);
     };
-    QCOMPARE(buildQueue(game::Random, none, none, scripted), expected);
+    QCOMPARE(buildQueue(drill::Random, none, none, scripted), expected);
     QCOMPARE(*next, int(draws.size()));
 }
 
@@ -320,7 +320,7 @@ void TestQueueOrder::randomEndsHalfAsLikely()
 
     QList<int> counts(size, 0);
     for (int t = 0; t < Trials; ++t)
-        ++counts[int(buildQueue(game::Random, none, none, shared).indexOf(lastTile))];
+        ++counts[int(buildQueue(drill::Random, none, none, shared).indexOf(lastTile))];
 
     const double inner = double(Trials) / (size - 1);
     const double end = inner / 2;
@@ -341,17 +341,17 @@ void TestQueueOrder::selectionCaption_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("random") << int(game::Random) << QStringLiteral("Selection : Random");
-    QTest::newRow("least used, two blanks") << int(game::LeastUsed) << QStringLiteral("Selection : Least  used");
-    QTest::newRow("least known") << int(game::LeastKnown) << QStringLiteral("Selection : Least known");
-    QTest::newRow("fixed") << int(game::Fixed) << QStringLiteral("Selection : Fixed");
+    QTest::newRow("random") << int(drill::Random) << QStringLiteral("Selection : Random");
+    QTest::newRow("least used, two blanks") << int(drill::LeastUsed) << QStringLiteral("Selection : Least  used");
+    QTest::newRow("least known") << int(drill::LeastKnown) << QStringLiteral("Selection : Least known");
+    QTest::newRow("fixed") << int(drill::Fixed) << QStringLiteral("Selection : Fixed");
 }
 
 void TestQueueOrder::selectionCaption()
 {
     QFETCH(int, mode);
     QFETCH(QString, expected);
-    QCOMPARE(game::selectionCaption(qint16(mode)), expected);
+    QCOMPARE(drill::selectionCaption(qint16(mode)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestQueueOrder)

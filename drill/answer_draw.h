@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace board {
+namespace drill {
 
 struct OtherReadings
 {
@@ -21,4 +21,4 @@ struct OtherReadings
 OtherReadings drawOtherReadings(const QStringList &readings, const QString &reading,
                                 const std::function<double()> &next);
 
-} // namespace board
+} // namespace drill

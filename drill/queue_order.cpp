@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/queue_order.h"
+#include "drill/queue_order.h"
 
 #include "controls/number_text.h"
 #include "controls/sorted_text.h"
 
 #include <QCoreApplication>
 
-namespace game {
+namespace drill {
 
 QString selectionCaption(qint16 mode)
 {
@@ -78,4 +78,4 @@ QStringList buildQueue(qint16 mode, std::span<const qint16> right, std::span<con
     return queue;
 }
 
-} // namespace game
+} // namespace drill

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/answer_draw.h"
+#include "drill/answer_draw.h"
 
 #include "kana/homophones.h"
 
 #include <cmath>
 
-namespace board {
+namespace drill {
 
 OtherReadings drawOtherReadings(const QStringList &readings, const QString &reading,
                                 const std::function<double()> &next)
@@ -21,4 +21,4 @@ OtherReadings drawOtherReadings(const QStringList &readings, const QString &read
     return others;
 }
 
-} // namespace board
+} // namespace drill

@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-namespace game {
+namespace drill {
 
 enum SelectionMode : qint16 { Random = 1, LeastUsed = 2, LeastKnown = 3, Fixed = 4 };
 
@@ -22,4 +22,4 @@ QStringList buildQueue(qint16 mode, std::span<const qint16> right, std::span<con
 QString leastUsedKey(int index, qint16 right, qint16 wrong);
 QString leastKnownKey(int index, qint16 right, qint16 wrong);
 
-} // namespace game
+} // namespace drill
