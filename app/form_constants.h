@@ -24,4 +24,7 @@ inline constexpr int ChoicesRows = 3;
 // against its right edge.
 inline constexpr int FrameTwips = 150;
 
+// The right reading, marked in the list once a tile has been missed twice.
+inline constexpr QRgb RightMarkColor = 0x00a000;
+
 } // namespace form

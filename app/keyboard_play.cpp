@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/tab_order.h"
+#include "drill/game_keys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -36,25 +37,27 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 // space bar still feeds, or reaches the list when the list has the focus.
 bool Form1::playKey(const QKeyEvent &event)
 {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const int key = event.key();
+    const drill::GameKey key = drill::gameKey(event.key(), event.modifiers());
     const bool listOpen = ChoicesList->isVisible();
 
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    switch (key) {
+    case drill::GameKey::NextTile:
+    case drill::GameKey::PreviousTile:
         // Taken even on an empty board, so the focus never wanders to the list.
-        pickNextTile(key == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier));
+        pickNextTile(key == drill::GameKey::NextTile);
         return true;
-    }
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && listOpen) {
-        moveChoice(key == Qt::Key_Down);
+    case drill::GameKey::Up:
+    case drill::GameKey::Down:
+        if (!listOpen)
+            return false;
+        moveChoice(key == drill::GameKey::Down);
         return true;
-    }
-
-    const bool digit = key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!digit && !enter && key != Qt::Key_Escape)
+    case drill::GameKey::None:
+    case drill::GameKey::Feed:
         return false;
+    default:
+        break;
+    }
     // A held key answers, opens or closes once.
     if (event.isAutoRepeat())
         return true;
@@ -62,11 +65,13 @@ bool Form1::playKey(const QKeyEvent &event)
     const KanaSet set = setInPlay();
     const qint16 pick = set.pick;
     ImageControl *picked = set.tiles[pick];
+    const bool digit =
+        key == drill::GameKey::Reading1 || key == drill::GameKey::Reading2 || key == drill::GameKey::Reading3;
     if (listOpen) {
-        if (key == Qt::Key_Escape) {
+        if (key == drill::GameKey::Close) {
             tileClicked(picked, false);
         } else if (digit) {
-            const int row = key - Qt::Key_1;
+            const int row = int(key) - int(drill::GameKey::Reading1);
             if (row >= ChoicesList->listCount())
                 return true;
             ChoicesList->setCurrentRow(row);
@@ -78,7 +83,7 @@ bool Form1::playKey(const QKeyEvent &event)
         }
         return true;
     }
-    if (enter && pick > 0 && picked->visible()) {
+    if (key == drill::GameKey::Answer && pick > 0 && picked->visible()) {
         // A double-click on a tile always comes after a click on it.
         tileClicked(picked, false);
         tileClicked(picked, true);

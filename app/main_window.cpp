@@ -53,12 +53,6 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    KanaList = new ListBox(m_surface);
-    KanaList->setSorted(true);
-    KanaList->setFont(boldFont(QStringLiteral("Arial"), 21.75));
-    KanaList->setGeometryTwips(6480, 3480, 2175, 2610);
-    KanaList->hide();
-
     Timer1 = new Timer(this);
     Timer1->setInterval(form::TickMs);
 
@@ -69,7 +63,6 @@ void Form1::createControls()
     ChoicesList->setGeometryTwips(2280, 2400, form::ChoicesWidthTwips, form::ChoicesHeightTwips);
     ChoicesList->setVisibleRows(form::ChoicesRows);
     ChoicesList->hide();
-    setTabOrder(ChoicesList, KanaList);
 
     StatsLabel = new LabelControl(m_surface);
     StatsLabel->setGeometry(240, 3840, 1080, 375);
@@ -91,6 +84,12 @@ void Form1::createControls()
     Shadow->setBackColor(QColor(0, 0, 128));
     Shadow->setForeColor(QColor(255, 255, 255));
     Shadow->setFont(boldFont(QStringLiteral("Arial"), 72));
+
+    m_mistake = new LabelControl(m_surface);
+    m_mistake->setBackColor(QColor(128, 0, 0));
+    m_mistake->setForeColor(QColor(255, 255, 255));
+    m_mistake->setFont(boldFont(QStringLiteral("Arial"), 28));
+    m_mistake->setAutoSize(true);
 }
 
 void Form1::loadTiles()
@@ -137,9 +136,9 @@ void Form1::createMenus()
         item->setCheckable(true);
 
     // Before any game the chart opens on hiragana.
-    m_learningAids =
-        std::make_unique<learn::LearningAids>(this, ChartCounters{HiraRight, HiraWrong, KataRight, KataWrong},
-                                              [this] { return ActiveSet != QLatin1String("kata"); });
+    m_learningAids = std::make_unique<learn::LearningAids>(
+        this, ChartCounters{m_session.HiraRight, m_session.HiraWrong, m_session.KataRight, m_session.KataWrong},
+        [this] { return m_session.ActiveSet != QLatin1String("kata"); });
 }
 
 void Form1::routeEvents()
@@ -167,6 +166,7 @@ void Form1::routeEvents()
     connect(this, &Form1::readingChosen, m_learningAids.get(), &learn::LearningAids::readingChosen);
     connect(this, &Form1::choicesShown, m_learningAids.get(), &learn::LearningAids::choicesShown);
     connect(this, &Form1::gameStarted, m_learningAids.get(), &learn::LearningAids::gameStarted);
+    connect(m_learningAids.get(), &learn::LearningAids::studyPlanned, this, &Form1::startStudy);
     routeKeys();
 }
 
@@ -196,8 +196,8 @@ void Form1::keyPressEvent(QKeyEvent *event)
 Form1::KanaSet Form1::kanaSet(bool hira)
 {
     if (hira)
-        return {Hira, HiraRight, HiraWrong, HiraPick};
-    return {Kata, KataRight, KataWrong, KataPick};
+        return {Hira, m_session.HiraRight, m_session.HiraWrong, m_session.HiraPick};
+    return {Kata, m_session.KataRight, m_session.KataWrong, m_session.KataPick};
 }
 
 void Form1::Form_Load()

@@ -6,7 +6,10 @@
 #include "controls/random.h"
 #include "controls/surface.h"
 #include "controls/timer.h"
+#include "drill/answer_draw.h"
 #include "drill/queue_order.h"
+#include "drill/session.h"
+#include "drill/study_plan.h"
 #include "kana/kana_sets.h"
 #include "record/change_words.h"
 #include "record/record_saver.h"
@@ -19,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -125,6 +129,13 @@ public:
     void Percentage_Click();
     void Fractions_Click();
 
+    // The study game of a set, from what memory needs: the plan the journal's
+    // answers give (app/study_game.cpp).
+    void startStudy(const drill::StudyPlan &plan);
+    // The kana whose reading was chosen, told beside a missed tile; empty
+    // while nothing is told.
+    QString mistakeShown() const;
+
     // The animations' millisecond sleep.
     void sleep(int ms);
     // Clears the printed text and returns the print position to the top left.
@@ -144,7 +155,7 @@ Q_SIGNALS:
     // begun in a selection order.
     void readingChosen(bool hira, int index, const QString &reading, bool right);
     void choicesShown(bool hira, int index);
-    void gameStarted(bool hira, int selectionMode);
+    void gameStarted(bool hira, const QString &selection);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -157,7 +168,7 @@ private:
     void createMenus();
     void routeEvents();
     void tileClicked(PaintedControl *control, bool doubleClick);
-    bool isHira() const { return ActiveSet == QLatin1String("hira"); }
+    bool isHira() const { return m_session.ActiveSet == QLatin1String("hira"); }
     // One set's tiles, its right and wrong counters and its pick, each indexed
     // by tile; element 0 belongs to no tile.
     struct KanaSet
@@ -178,6 +189,17 @@ private:
     void moveChoice(bool down);
 
     void startGame(bool hira);
+    void clearBoard();
+    void beginGame(bool hira, drill::GameKind kind, const QStringList &queue);
+    std::vector<QRectF> takenPlaces(const ImageControl *opening);
+    // What a wrong answer teaches: in a study game, or with the Learn menu's
+    // option on.
+    bool showsMistakes() const;
+    void teachAfterMiss(qint16 pick, const QString &chosen);
+    void markRightReading(qint16 pick);
+    void showMistake(const QString &text, const ImageControl *tile);
+    void hideMistake();
+    drill::OtherReadings studyReadings(bool hira, int index, const std::function<double()> &next);
     void chooseSelection(drill::SelectionMode mode, QAction *item);
     void layOutFrame(const ImageControl *tile);
     void openChoices(std::span<ImageControl *const> tiles, qint16 index);
@@ -200,13 +222,14 @@ private:
 
     // Controls, bottom to top as the window creates them.
     Surface *m_surface = nullptr;
-    ListBox *KanaList = nullptr;
     Timer *Timer1 = nullptr;
     ListBox *ChoicesList = nullptr;
     LabelControl *StatsLabel = nullptr;
     std::array<ImageControl *, kana::KataCount + 1> Kata{};
     std::array<ImageControl *, kana::HiraCount + 1> Hira{};
     LabelControl *Shadow = nullptr;
+    // The kana a wrong answer chose, told beside the tile.
+    LabelControl *m_mistake = nullptr;
 
     // Menus.
     QAction *Hiragana = nullptr;
@@ -224,18 +247,12 @@ private:
     QAction *Credits = nullptr;
 
     // Game state.
-    QString ActiveSet;
+    drill::Session m_session;
+    // What the study game in play knows of the learner's confusions.
+    drill::StudyPlan m_study;
     drill::SelectionMode SelectionMode = drill::Random;
     bool LiveStatsOn = false;
     stats::StatsDisplay StatsDisplay = stats::ShowFraction;
-    qint16 HiraPick = 0;
-    qint16 KataPick = 0;
-
-    // Right and wrong answers per tile index; element 0 belongs to no tile.
-    std::array<qint16, kana::HiraCount + 1> HiraRight{};
-    std::array<qint16, kana::HiraCount + 1> HiraWrong{};
-    std::array<qint16, kana::KataCount + 1> KataRight{};
-    std::array<qint16, kana::KataCount + 1> KataWrong{};
 
     Randomizer m_random;
 

@@ -40,15 +40,19 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
     StatsLabel->bringToFront();
     tile->bringToFront();
 
-    // Two other readings of the same set, drawn from the whole set.
-    QStringList readings;
-    readings.reserve(qsizetype(tiles.size()));
-    for (const ImageControl *each : tiles)
-        readings << each->tag();
-    const QString reading = tile->tag();
-    const drill::OtherReadings others = drill::drawOtherReadings(readings, reading, [this] { return m_random.next(); });
+    const bool hira = tiles.data() == Hira.data();
+    const QStringList readings = kana::readings(hira);
+    const QString reading = readings[index];
+    const auto next = [this] { return m_random.next(); };
+    // The menu's games draw the two others from the whole set; a study game
+    // offers a look-alike and a reading as long as the right one.
+    const drill::OtherReadings others = m_session.kind() == drill::GameKind::Study
+                                            ? studyReadings(hira, index, next)
+                                            : drill::drawOtherReadings(readings, reading, next);
 
     for (const QString &choice : {reading, others.first, others.second})
         ChoicesList->insertItem(roundHalfEven(m_random.next() * ChoicesList->listCount()), choice);
-    Q_EMIT choicesShown(tiles.data() == Hira.data(), index);
+    if (showsMistakes() && m_session.misses(index) >= 2)
+        markRightReading(index);
+    Q_EMIT choicesShown(hira, index);
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_layout.h"
 
+#include <QLineF>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace board {
 
@@ -35,6 +38,45 @@ QPointF dropCentre(double r1, double r2, QSizeF outer, QSizeF tile, QSizeF clien
     return keepTileInside({x, y}, tile, client);
 }
 
+QPointF freeDropCentre(QPointF wanted, QSizeF size, QSizeF client, std::span<const QRectF> taken, double gap)
+{
+    static constexpr double Step = 240; // a sixteenth of an inch
+    wanted = keepTileInside(wanted, size, client);
+    const auto covered = [&](QPointF centre) {
+        const QRectF place(centre.x() - size.width() / 2 - gap, centre.y() - size.height() / 2 - gap,
+                           size.width() + 2 * gap, size.height() + 2 * gap);
+        double area = 0;
+        for (const QRectF &other : taken) {
+            const QRectF common = place.intersected(other);
+            area += common.width() * common.height();
+        }
+        return area;
+    };
+    QPointF best = wanted;
+    double bestCovered = covered(wanted);
+    double bestDistance = 0;
+    if (bestCovered == 0)
+        return wanted;
+    const auto steps = [](double from, double low, double high) {
+        return std::pair{int(std::floor((low - from) / Step)), int(std::ceil((high - from) / Step))};
+    };
+    const auto [firstX, lastX] = steps(wanted.x(), size.width() / 2, client.width() - size.width() / 2);
+    const auto [firstY, lastY] = steps(wanted.y(), size.height() / 2, client.height() - size.height() / 2);
+    for (int i = firstX; i <= lastX; ++i) {
+        for (int j = firstY; j <= lastY; ++j) {
+            const QPointF centre = keepTileInside({wanted.x() + i * Step, wanted.y() + j * Step}, size, client);
+            const double area = covered(centre);
+            const double distance = QLineF(centre, wanted).length();
+            if (area < bestCovered || (area == bestCovered && distance < bestDistance)) {
+                best = centre;
+                bestCovered = area;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
 QPointF choicesListPlace(const QRectF &tile, double frame, QSizeF list, QSizeF client)
 {
     double left = tile.left() + tile.width() + frame;
@@ -42,6 +84,23 @@ QPointF choicesListPlace(const QRectF &tile, double frame, QSizeF list, QSizeF c
         left = tile.left() - frame - list.width();
     return {keepSpanInside(left, list.width(), client.width()),
             keepSpanInside(tile.top() - frame, list.height(), client.height())};
+}
+
+QPointF besideFramePlace(const QRectF &frame, QSizeF label, const QRectF &list, QSizeF client)
+{
+    const double middle = frame.center().y() - label.height() / 2;
+    const QPointF places[] = {{frame.left() - label.width(), middle},
+                              {frame.right(), middle},
+                              {frame.left(), frame.top() - label.height()},
+                              {frame.left(), frame.bottom()}};
+    const QRectF board(QPointF(0, 0), client);
+    for (const QPointF &place : places) {
+        const QRectF rect(place, label);
+        if (board.contains(rect) && !rect.intersects(list))
+            return place;
+    }
+    return {keepSpanInside(frame.left(), label.width(), client.width()),
+            keepSpanInside(frame.bottom(), label.height(), client.height())};
 }
 
 QPointF statsLabelPlace(const QRectF &tile, QSizeF label, QSizeF client)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "app/form_constants.h"
 #include "board/board_layout.h"
 
 void Form1::DropTile(qint16 index)
@@ -15,13 +16,18 @@ void Form1::DropTile(qint16 index)
     const float targetHeight = tile->height();
     // A kana cut at an edge can read as another, so the drawn centre moves the
     // least that shows the whole tile.
-    const QPointF centre = board::dropCentre(r1, r2, outer, {targetWidth, targetHeight}, m_surface->sizeTwips());
+    QPointF centre = board::dropCentre(r1, r2, outer, {targetWidth, targetHeight}, m_surface->sizeTwips());
+    // A study game opens a tile where it hides no other, where there is room.
+    if (m_session.kind() == drill::GameKind::Study)
+        centre = board::freeDropCentre(centre, {targetWidth, targetHeight}, m_surface->sizeTwips(), takenPlaces(tile),
+                                       form::FrameTwips);
     const double x = centre.x();
     const double y = centre.y();
     tile->setStretch(true);
     tile->setWidth(0);
     tile->setHeight(0);
     tile->setVisible(true);
+    m_session.opened(index);
 
     // The tile opens from a line through (x, y): while its height is still 0
     // the width phase shows nothing, the height phase is what the player sees.
@@ -37,4 +43,32 @@ void Form1::DropTile(qint16 index)
     } while (tile->height() < targetHeight);
 
     tile->bringToFront();
+    // The tile being answered stays whole in sight, above the one just opened.
+    const KanaSet set = setInPlay();
+    if (set.pick > 0 && set.pick != index && set.tiles[set.pick]->visible()) {
+        if (Shadow->visible())
+            Shadow->bringToFront();
+        set.tiles[set.pick]->bringToFront();
+    }
+}
+
+// What a new tile should not cover: the tiles on the board, the frame of the
+// picked one, the open list of readings and the feedback beside a tile.
+std::vector<QRectF> Form1::takenPlaces(const ImageControl *opening)
+{
+    std::vector<QRectF> taken;
+    for (const ImageControl *tile : setInPlay().tiles.subspan(1)) {
+        if (tile != opening && tile->visible())
+            taken.emplace_back(tile->left(), tile->top(), tile->width(), tile->height());
+    }
+    for (const LabelControl *label : {Shadow, m_mistake}) {
+        if (label->visible())
+            taken.emplace_back(label->left(), label->top(), label->width(), label->height());
+    }
+    if (ChoicesList->isVisible()) {
+        const QRect list = ChoicesList->geometry();
+        taken.emplace_back(list.x() * TwipsPerPixel, list.y() * TwipsPerPixel, list.width() * TwipsPerPixel,
+                           list.height() * TwipsPerPixel);
+    }
+    return taken;
 }

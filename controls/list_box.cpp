@@ -41,6 +41,12 @@ void ListBox::removeItem(int position)
     delete takeItem(position);
 }
 
+void ListBox::markItem(int position, const QColor &color)
+{
+    if (QListWidgetItem *entry = item(position))
+        entry->setBackground(color);
+}
+
 QString ListBox::itemText(int position) const
 {
     const QListWidgetItem *it = item(position);

@@ -22,6 +22,8 @@ public:
     void removeItem(int position);
     QString itemText(int position) const;
     void setItemText(int position, const QString &text);
+    // Sets an item apart by its background; cleared with the list.
+    void markItem(int position, const QColor &color);
     int listCount() const { return count(); }
     // The selected position, or -1 when nothing is selected.
     int listIndex() const;

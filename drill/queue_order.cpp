@@ -22,6 +22,22 @@ QString selectionCaption(qint16 mode)
     }
 }
 
+QString selectionName(qint16 mode)
+{
+    switch (mode) {
+    case LeastUsed:
+        return QStringLiteral("least used");
+    case LeastKnown:
+        return QStringLiteral("least known");
+    case Fixed:
+        return QStringLiteral("fixed");
+    case StudyOrder:
+        return QStringLiteral("study");
+    default:
+        return QStringLiteral("random");
+    }
+}
+
 QString leastUsedKey(int index, qint16 right, qint16 wrong)
 {
     // Figures are compared as text, so they are written at one width; the

@@ -10,6 +10,11 @@ namespace drill {
 
 enum SelectionMode : qint16 { Random = 1, LeastUsed = 2, LeastKnown = 3, Fixed = 4 };
 
+// The order a game's tiles come in, as the journal names it: "random",
+// "least used", "least known", "fixed" or "study".
+QString selectionName(qint16 mode);
+inline constexpr qint16 StudyOrder = 5;
+
 // The caption of the selection menu for a mode.
 QString selectionCaption(qint16 mode);
 

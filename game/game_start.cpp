@@ -18,28 +18,35 @@ void Form1::Katakana_Click()
 // The two game commands are twins that differ only in the set they play.
 void Form1::startGame(bool hira)
 {
+    clearBoard();
+    const auto random = [this] { return m_random.next(); };
+    const KanaSet set = kanaSet(hira);
+    beginGame(hira, drill::GameKind::Menu, drill::buildQueue(SelectionMode, set.right, set.wrong, random));
+    Q_EMIT gameStarted(hira, drill::selectionName(SelectionMode));
+}
+
+// What every game begins with, before its queue is drawn.
+void Form1::clearBoard()
+{
     RandomBackColor();
     clearPrintedText();
-    ActiveSet = hira ? QStringLiteral("hira") : QStringLiteral("kata");
     ChoicesList->hide();
     Shadow->setVisible(false);
+    hideMistake();
     HideAllKata();
     HideAllHira();
-    KanaList->clear();
     StatsLabel->setVisible(false);
     LiveStats->setEnabled(true);
     KanaStats->menuAction()->setEnabled(true);
     setWindowTitle(tr("Tirasol"));
-    const auto random = [this] { return m_random.next(); };
-    const KanaSet set = kanaSet(hira);
-    const QStringList queue = drill::buildQueue(SelectionMode, set.right, set.wrong, random);
-    for (const QString &index : queue)
-        KanaList->insertItem(KanaList->listCount(), index);
-    KanaList->insertItem(0, QStringLiteral("ZERO"));
+}
+
+void Form1::beginGame(bool hira, drill::GameKind kind, const QStringList &queue)
+{
+    m_session.start(hira, kind, queue);
     for (int i = 0; i < 5; ++i)
         ShowNextKana();
     Timer1->setEnabled(true);
-    Q_EMIT gameStarted(hira, SelectionMode);
 }
 
 void Form1::HideAllHira()

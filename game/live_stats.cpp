@@ -8,15 +8,17 @@ void Form1::PrintStatus()
 {
     clearPrintedText();
     setFontSize(36);
-    if (!LiveStatsOn)
+    // A study game always tells where it stands: how much was due and new at
+    // its start, and when it is over.
+    const bool study = m_session.kind() == drill::GameKind::Study;
+    if (!LiveStatsOn && !study)
         return;
-    int onScreen = 0;
-    for (const ImageControl *tile : setInPlay().tiles.subspan(1))
-        onScreen += tile->visible() ? 1 : 0;
-    const int itemsLeft = onScreen + (KanaList->listCount() - 1);
+    const int onScreen = m_session.onBoardCount();
+    const int itemsLeft = m_session.itemsLeft();
     // At 36 points the longer line is wider than the board; it is printed
     // smaller rather than cut, and the window's size stays 36.
-    const QString line = game::statusLine(itemsLeft, onScreen);
+    const QString line = LiveStatsOn || itemsLeft == 0 ? game::statusLine(itemsLeft, onScreen)
+                                                       : game::studyLine(m_study.due, m_study.fresh);
     setFontSize(game::fittingPointSize(line, m_surface->printFont(), m_surface->width()));
     Print(line);
     setFontSize(36);

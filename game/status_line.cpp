@@ -18,6 +18,11 @@ QString statusLine(int itemsLeft, int onScreen)
         .arg(NumberText(itemsLeft), NumberText(onScreen));
 }
 
+QString studyLine(int due, int fresh)
+{
+    return QCoreApplication::translate("Game", " Study :  due %1   new %2").arg(NumberText(due), NumberText(fresh));
+}
+
 namespace {
 
 // Where the ink of the line ends: a glyph may reach past its advance.

@@ -9,6 +9,8 @@ namespace game {
 
 // The live status line for the tiles still to answer and those on the board.
 QString statusLine(int itemsLeft, int onScreen);
+// What a study game brings, told while it is played.
+QString studyLine(int due, int fresh);
 
 inline QString liveStatsCaption(bool on)
 {

@@ -3,11 +3,10 @@
 
 void Form1::ShowNextKana()
 {
-    // Position 0 holds the sentinel, so two items mean one index still queued.
-    if (KanaList->listCount() >= 2) {
-        const qint16 index = qint16(KanaList->itemText(1).toInt());
-        KanaList->removeItem(1);
-        DropTile(index);
+    if (!m_session.queue().empty()) {
+        // A study game keeps the board readable: the clock waits while it is full.
+        if (m_session.mayOpenMore())
+            DropTile(qint16(m_session.takeNext()));
     } else {
         Timer1->setEnabled(false);
     }

@@ -264,4 +264,12 @@ QPixmap tilePicture(bool hira, int index, qreal devicePixelRatio)
     return picture;
 }
 
+QStringList readings(bool hira)
+{
+    QStringList list;
+    for (const KanaTile &tile : tiles(hira))
+        list << QString::fromLatin1(tile.reading);
+    return list;
+}
+
 } // namespace kana

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QPixmap>
+#include <QStringList>
 #include <array>
+#include <span>
 
 namespace kana {
 
@@ -22,6 +24,17 @@ struct KanaTile
 // Indexed by tile index; element 0 has no picture and an empty reading.
 extern const std::array<KanaTile, HiraCount + 1> HiraTiles;
 extern const std::array<KanaTile, KataCount + 1> KataTiles;
+
+// A set's catalogue: hiragana or katakana.
+inline std::span<const KanaTile> tiles(bool hira)
+{
+    if (hira)
+        return HiraTiles;
+    return KataTiles;
+}
+
+// A set's readings, indexed by tile; element 0 is empty.
+QStringList readings(bool hira);
 
 // The picture of tile index (1 to the set's size), drawn for a screen of the
 // given pixel ratio: the double-size picture on a high-DPI screen, with the

@@ -20,8 +20,9 @@ namespace learn {
 
 namespace {
 
-// The program's one setting.
+// The program's settings.
 const QString SpeakKey = QStringLiteral("learn/speakReadings");
+const QString ShowMistakesKey = QStringLiteral("learn/showMistakes");
 
 } // namespace
 
@@ -33,8 +34,24 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     , m_chartAction(m_menu->addAction(QCoreApplication::translate("Chart", "Kana chart")))
     , m_speakAction(m_menu->addAction(QCoreApplication::translate("Chart", "Speak readings")))
     , m_progressAction(m_menu->addAction(QCoreApplication::translate("Chart", "Progress")))
+    , m_studyHiraAction(nullptr)
+    , m_studyKataAction(nullptr)
+    , m_showMistakesAction(nullptr)
     , m_journal(std::make_unique<AnswerJournal>(QDir::current().absoluteFilePath(QLatin1String(JournalFileName))))
 {
+    m_menu->addSeparator();
+    m_studyHiraAction = m_menu->addAction(QCoreApplication::translate("Chart", "Study Hiragana"));
+    m_studyKataAction = m_menu->addAction(QCoreApplication::translate("Chart", "Study Katakana"));
+    m_studyHiraAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    m_studyKataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    m_studyHiraAction->setAutoRepeat(false);
+    m_studyKataAction->setAutoRepeat(false);
+    m_showMistakesAction = m_menu->addAction(QCoreApplication::translate("Chart", "Show my mistakes"));
+    m_showMistakesAction->setCheckable(true);
+    m_showMistakesAction->setChecked(QSettings().value(ShowMistakesKey, false).toBool());
+    connect(m_showMistakesAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(ShowMistakesKey, on); });
+    connect(m_studyHiraAction, &QAction::triggered, this, [this] { planStudy(true); });
+    connect(m_studyKataAction, &QAction::triggered, this, [this] { planStudy(false); });
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
@@ -79,9 +96,9 @@ void LearningAids::choicesShown(bool hira, int index)
     m_journal->choicesShown(hira, index);
 }
 
-void LearningAids::gameStarted(bool hira, int selectionMode)
+void LearningAids::gameStarted(bool hira, const QString &selection)
 {
-    m_journal->gameStarted(hira, selectionMode);
+    m_journal->gameStarted(hira, selection);
     if (m_progress && m_progress->isVisible())
         m_progress->refresh();
 }
@@ -141,6 +158,17 @@ void LearningAids::openProgress()
     m_progress->setAttribute(Qt::WA_QuitOnClose, false);
     m_progress->refresh();
     showBesideGame(m_progress, m_game, m_progress->minimumSizeHint());
+}
+
+void LearningAids::planStudy(bool hira)
+{
+    // STUDYPLAN: asks the journal once its memory side lands.
+    drill::StudyPlan plan;
+    plan.hira = hira;
+    for (int i = 1; i <= 10; ++i)
+        plan.queue << QString::number(i);
+    plan.fresh = 10;
+    Q_EMIT studyPlanned(plan);
 }
 
 void LearningAids::speak(bool hira, int index)

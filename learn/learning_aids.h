@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/study_plan.h"
 #include "learn/kana_chart.h"
 
 #include <QObject>
@@ -42,12 +43,20 @@ public:
     QAction *chartAction() const { return m_chartAction; }
     QAction *speakAction() const { return m_speakAction; }
     QAction *progressAction() const { return m_progressAction; }
+    QAction *studyAction(bool hira) const { return hira ? m_studyHiraAction : m_studyKataAction; }
+    QAction *showMistakesAction() const { return m_showMistakesAction; }
     AnswerJournal *journal() const { return m_journal.get(); }
     // The open Progress window; null before it is opened and once it has closed.
     ProgressWindow *progress() const;
     // The open chart; null before it is opened and once it has closed.
     KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
+    // Says a tile's reading, when readings are spoken.
+    void say(bool hira, int index) { speak(hira, index); }
+
+Q_SIGNALS:
+    // A study game of the set is asked for and planned from the journal.
+    void studyPlanned(const drill::StudyPlan &plan);
 
 public Q_SLOTS:
     // A right answer is said aloud as its tile vanishes; any answer recolours
@@ -56,7 +65,7 @@ public Q_SLOTS:
     // What the answer journal keeps.
     void readingChosen(bool hira, int index, const QString &reading, bool right);
     void choicesShown(bool hira, int index);
-    void gameStarted(bool hira, int selectionMode);
+    void gameStarted(bool hira, const QString &selection);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +73,7 @@ protected:
 private:
     void openChart();
     void openProgress();
+    void planStudy(bool hira);
     void speak(bool hira, int index);
     void speakToggled(bool on);
     void prepareVoice();
@@ -76,6 +86,9 @@ private:
     QAction *m_chartAction;
     QAction *m_speakAction;
     QAction *m_progressAction;
+    QAction *m_studyHiraAction;
+    QAction *m_studyKataAction;
+    QAction *m_showMistakesAction;
     // A window of its own, so the game can be raised above it where they
     // overlap; it closes with the game. Closed, it is deleted, and so gives
     // back the memory its pictures took.

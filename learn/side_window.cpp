@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/side_window.h"
 
+#include "drill/game_keys.h"
 #include "learn/chart_placement.h"
 
 #include <QAction>
@@ -61,26 +62,7 @@ private:
 
 bool isGameKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    // The number pad's digits and Enter are the same keys to the game.
-    modifiers &= ~Qt::KeypadModifier;
-    if (key == Qt::Key_Backtab || key == Qt::Key_Tab)
-        return (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
-    if (modifiers != Qt::NoModifier)
-        return false;
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_1:
-    case Qt::Key_2:
-    case Qt::Key_3:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
+    return drill::gameKey(key, modifiers) != drill::GameKey::None;
 }
 
 void showBesideGame(QWidget *window, QWidget *game, QSize readable)

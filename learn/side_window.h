@@ -8,8 +8,7 @@ class QWidget;
 
 namespace learn {
 
-// The keys a game is played with: Space, Tab and Shift+Tab, Enter, 1 to 3,
-// the arrows that choose a reading, and Esc. A Learn window that has the
+// Whether a key is one the game is played with. A Learn window that has the
 // keyboard hands these to the game, so the game goes on as if it had it.
 bool isGameKey(int key, Qt::KeyboardModifiers modifiers);
 

@@ -181,7 +181,7 @@ void AnswerJournal::report(JournalStore &store)
         Qt::QueuedConnection);
 }
 
-void AnswerJournal::gameStarted(bool hira, int selectionMode)
+void AnswerJournal::gameStarted(bool hira, const QString &selection)
 {
     m_inGame = true;
     m_gameHira = hira;
@@ -189,8 +189,8 @@ void AnswerJournal::gameStarted(bool hira, int selectionMode)
     m_shownAt.reset();
     const qint64 at = m_clock();
     write(
-        [this, at, hira, selectionMode](JournalStore &store) {
-            m_gameId = store.beginGame(at, hira, selectionMode);
+        [this, at, hira, selection](JournalStore &store) {
+            m_gameId = store.beginGame(at, hira, selection);
             return m_gameId > 0;
         },
         false);

@@ -46,7 +46,7 @@ public:
     bool waitingForLock() const { return m_waitingForLock; }
 
     // What the game did.
-    void gameStarted(bool hira, int selectionMode);
+    void gameStarted(bool hira, const QString &selection);
     void choicesShown(bool hira, int index);
     void answered(bool hira, int index, const QString &chosen, bool right);
 

@@ -71,20 +71,6 @@ QString setName(bool hira)
     return hira ? QStringLiteral("hira") : QStringLiteral("kata");
 }
 
-QString selectionName(int mode)
-{
-    switch (mode) {
-    case 2:
-        return QStringLiteral("least used");
-    case 3:
-        return QStringLiteral("least known");
-    case 4:
-        return QStringLiteral("fixed");
-    default:
-        return QStringLiteral("random");
-    }
-}
-
 int nativeCode(const QSqlError &error)
 {
     // The driver may append the extended code's text; the number comes first.
@@ -413,7 +399,7 @@ bool JournalStore::moveAside()
     return fail(QStringLiteral("it was damaged and was set aside"));
 }
 
-qint64 JournalStore::beginGame(qint64 startedMs, bool hira, int selectionMode)
+qint64 JournalStore::beginGame(qint64 startedMs, bool hira, const QString &selection)
 {
     if (!ready())
         return 0;
@@ -421,7 +407,7 @@ qint64 JournalStore::beginGame(qint64 startedMs, bool hira, int selectionMode)
     query.prepare(QStringLiteral("INSERT INTO games(started_ms, kana_set, selection) VALUES(?, ?, ?)"));
     query.addBindValue(startedMs);
     query.addBindValue(setName(hira));
-    query.addBindValue(selectionName(selectionMode));
+    query.addBindValue(selection);
     if (!query.exec()) {
         fail(QStringLiteral("cannot write"), query.lastError());
         return 0;

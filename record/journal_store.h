@@ -88,7 +88,8 @@ public:
     void close();
 
     // The game's row id, or 0 when it could not be written.
-    qint64 beginGame(qint64 startedMs, bool hira, int selectionMode);
+    // selection names the order the game's tiles come in.
+    qint64 beginGame(qint64 startedMs, bool hira, const QString &selection);
     bool endGame(qint64 gameId, qint64 endedMs);
     bool append(const JournalAnswer &answer, qint64 gameId);
 

@@ -3,20 +3,27 @@
 
 #include "stats/stats_caption.h"
 #include "record/count_format.h"
+#include "app/form_constants.h"
+#include "board/board_layout.h"
+#include "drill/answer_judge.h"
+#include "learn/learning_aids.h"
+
+#include <QAction>
+#include <algorithm>
 
 #include <limits>
 
 void Form1::Hira_Click(qint16 index)
 {
     pickTile(Hira.at(index));
-    HiraPick = index;
+    m_session.HiraPick = index;
     showPickedStats(index);
 }
 
 void Form1::Kata_Click(qint16 index)
 {
     pickTile(Kata.at(index));
-    KataPick = index;
+    m_session.KataPick = index;
     showPickedStats(index);
 }
 
@@ -24,6 +31,7 @@ void Form1::Kata_Click(qint16 index)
 void Form1::pickTile(ImageControl *tile)
 {
     ChoicesList->hide();
+    hideMistake();
     Shadow->bringToFront();
     layOutFrame(tile);
     Shadow->setVisible(tile->visible());
@@ -52,12 +60,15 @@ void Form1::ChoicesList_DblClick()
     ImageControl *tile = set.tiles[pick];
     qint16 &right = set.right[pick];
     qint16 &wrong = set.wrong[pick];
+    const bool isRight = drill::isRightReading(answer, QString::fromLatin1(kana::tiles(hira)[pick].reading));
 
-    if (answer == tile->tag()) {
+    if (isRight) {
         Shadow->setBackColor(QColor(0, 128, 0));
         ChoicesList->setBackColor(QColor(0, 128, 0));
         tile->setVisible(false);
+        m_session.cleared(pick);
         Shadow->setVisible(false);
+        hideMistake();
         if (right == std::numeric_limits<qint16>::max())
             showNotice(tooManyText(1), NoticeMs);
         right = stats::addOne(right);
@@ -79,7 +90,69 @@ void Form1::ChoicesList_DblClick()
         Q_EMIT readingChosen(hira, pick, answer, false);
         ShakeTile(pick);
         Shadow->setVisible(true);
+        if (showsMistakes())
+            teachAfterMiss(pick, answer);
     }
     UpdateStatsLabel(pick);
-    Q_EMIT answerCounted(hira, pick, answer == tile->tag());
+    Q_EMIT answerCounted(hira, pick, isRight);
+}
+
+bool Form1::showsMistakes() const
+{
+    return m_session.kind() == drill::GameKind::Study || m_learningAids->showMistakesAction()->isChecked();
+}
+
+// Shows, and says, the kana whose reading was chosen; from the second miss
+// on, the list stays open with the right reading marked, and says that.
+void Form1::teachAfterMiss(qint16 pick, const QString &chosen)
+{
+    const bool hira = isHira();
+    const bool again = m_session.missed(pick) >= 2;
+    if (again) {
+        ChoicesList->show();
+        markRightReading(pick);
+    }
+    const std::span<const kana::KanaTile> tiles = kana::tiles(hira);
+    const auto taken = std::find_if(tiles.begin() + 1, tiles.end(),
+                                    [&](const kana::KanaTile &tile) { return chosen == QLatin1String(tile.reading); });
+    if (taken != tiles.end())
+        showMistake(QStringLiteral("%1  %2").arg(QString::fromUtf8(taken->shows), chosen), setInPlay().tiles[pick]);
+    if (again)
+        m_learningAids->say(hira, pick);
+    else if (taken != tiles.end())
+        m_learningAids->say(hira, int(taken - tiles.begin()));
+}
+
+void Form1::markRightReading(qint16 pick)
+{
+    const QString reading = QString::fromLatin1(kana::tiles(isHira())[pick].reading);
+    for (int row = 0; row < ChoicesList->listCount(); ++row) {
+        if (ChoicesList->itemText(row) == reading)
+            ChoicesList->markItem(row, QColor::fromRgb(form::RightMarkColor));
+    }
+}
+
+void Form1::showMistake(const QString &text, const ImageControl *tile)
+{
+    m_mistake->setCaption(text);
+    const QRectF frame(Shadow->left(), Shadow->top(), Shadow->width(), Shadow->height());
+    const QRect list = ChoicesList->isVisible() ? ChoicesList->geometry() : QRect();
+    const QRectF listTwips(list.x() * TwipsPerPixel, list.y() * TwipsPerPixel, list.width() * TwipsPerPixel,
+                           list.height() * TwipsPerPixel);
+    const QPointF place =
+        board::besideFramePlace(tile->visible() ? frame : QRectF(), {m_mistake->width(), m_mistake->height()},
+                                listTwips, m_surface->sizeTwips());
+    m_mistake->move(float(place.x()), float(place.y()));
+    m_mistake->bringToFront();
+    m_mistake->setVisible(true);
+}
+
+void Form1::hideMistake()
+{
+    m_mistake->setVisible(false);
+}
+
+QString Form1::mistakeShown() const
+{
+    return m_mistake->visible() ? m_mistake->caption() : QString();
 }

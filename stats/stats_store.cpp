@@ -130,10 +130,10 @@ void Form1::restoreUnsaved()
         for (std::size_t i = 1; i < into.size() && i < more.size(); ++i)
             into[i] = qint16(std::min<int>(into[i] + more[i], std::numeric_limits<qint16>::max()));
     };
-    add(HiraRight, counts->hiraRight);
-    add(HiraWrong, counts->hiraWrong);
-    add(KataRight, counts->kataRight);
-    add(KataWrong, counts->kataWrong);
+    add(m_session.HiraRight, counts->hiraRight);
+    add(m_session.HiraWrong, counts->hiraWrong);
+    add(m_session.KataRight, counts->kataRight);
+    add(m_session.KataWrong, counts->kataWrong);
     m_unsavedTaken = true;
     saveAnswer(true);
     saveAnswer(false);
@@ -146,9 +146,9 @@ void Form1::restoreUnsaved()
 void Form1::saveAnswer(bool hira)
 {
     if (hira)
-        saver().submit(true, HiraRight, HiraWrong);
+        saver().submit(true, m_session.HiraRight, m_session.HiraWrong);
     else
-        saver().submit(false, KataRight, KataWrong);
+        saver().submit(false, m_session.KataRight, m_session.KataWrong);
 }
 
 stats::SaveResult Form1::saveRecord(int waitMs)

@@ -824,7 +824,7 @@ private Q_SLOTS:
             JournalStore store(f.folder.filePath(JournalName));
             QVERIFY(store.open());
             for (const auto &[start, rows] : {std::pair{noon - 2 * day - 5000, &first}, {noon - 60000, &second}}) {
-                const qint64 game = store.beginGame(start, false, 1);
+                const qint64 game = store.beginGame(start, false, QStringLiteral("random"));
                 QVERIFY(game > 0);
                 for (const Row &row : *rows) {
                     QVERIFY(store.append({row.at, learn::localDay(row.at), false, row.tile,

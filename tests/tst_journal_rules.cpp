@@ -100,7 +100,7 @@ void TestJournalRules::answersAreDatedByTheLocalDay()
     QFETCH(QDate, day);
     Journal j;
     j.now = at;
-    j.journal->gameStarted(true, 0);
+    j.journal->gameStarted(true, QStringLiteral("random"));
     j.answer(true, 1, true, 0);
     QCOMPARE(j.value(QStringLiteral("SELECT day FROM answers")).toLongLong(), learn::dayNumber(day));
 }
@@ -120,7 +120,7 @@ void TestJournalRules::onlyTheLastRightAnswerEndsAGame()
     QFETCH(bool, lastRight);
     QFETCH(bool, ended);
     Journal j;
-    j.journal->gameStarted(false, 0);
+    j.journal->gameStarted(false, QStringLiteral("random"));
     for (int tile = 1; tile < kana::KataCount; ++tile) {
         j.answer(false, tile, false);
         j.answer(false, tile, true);
@@ -134,7 +134,7 @@ void TestJournalRules::onlyTheLastRightAnswerEndsAGame()
 void TestJournalRules::speedIsTakenFromTheLatestAnswers()
 {
     Journal j;
-    j.journal->gameStarted(true, 0);
+    j.journal->gameStarted(true, QStringLiteral("random"));
     for (int k = 0; k < learn::SpeedWindow; ++k)
         j.answer(true, 5, true, 6000);
     for (int k = 0; k < learn::SpeedWindow; ++k)

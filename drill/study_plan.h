@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace drill {
+
+// A study game as the journal's answers shape it.
+struct StudyPlan
+{
+    bool hira = true;
+    // The tile indexes in the order the game brings them.
+    QStringList queue;
+    int due = 0;
+    int fresh = 0;
+    // The day (as the journal numbers days) the next kana falls due, when
+    // there is one and nothing is to be studied now.
+    std::optional<qint64> nextDueDay;
+    // Per tile, the tiles the learner has taken it for or taken for it, most
+    // often first; element 0 belongs to no tile.
+    std::vector<std::vector<int>> confusions;
+};
+
+} // namespace drill
