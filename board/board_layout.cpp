@@ -42,9 +42,11 @@ QPointF freeDropCentre(QPointF wanted, QSizeF size, QSizeF client, std::span<con
 {
     static constexpr double Step = 240; // a sixteenth of an inch
     wanted = keepTileInside(wanted, size, client);
-    const auto covered = [&](QPointF centre) {
-        const QRectF place(centre.x() - size.width() / 2 - gap, centre.y() - size.height() / 2 - gap,
-                           size.width() + 2 * gap, size.height() + 2 * gap);
+    // How much of the others a tile at `centre` covers, counting `margin`
+    // around it; a place is free when that is nothing with the gap.
+    const auto covered = [&](QPointF centre, double margin) {
+        const QRectF place(centre.x() - size.width() / 2 - margin, centre.y() - size.height() / 2 - margin,
+                           size.width() + 2 * margin, size.height() + 2 * margin);
         double area = 0;
         for (const QRectF &other : taken) {
             const QRectF common = place.intersected(other);
@@ -52,11 +54,12 @@ QPointF freeDropCentre(QPointF wanted, QSizeF size, QSizeF client, std::span<con
         }
         return area;
     };
-    QPointF best = wanted;
-    double bestCovered = covered(wanted);
-    double bestDistance = 0;
-    if (bestCovered == 0)
+    if (covered(wanted, gap) == 0)
         return wanted;
+    QPointF best = wanted;
+    bool bestFree = false;
+    double bestCovered = covered(wanted, 0);
+    double bestDistance = 0;
     const auto steps = [](double from, double low, double high) {
         return std::pair{int(std::floor((low - from) / Step)), int(std::ceil((high - from) / Step))};
     };
@@ -65,10 +68,15 @@ QPointF freeDropCentre(QPointF wanted, QSizeF size, QSizeF client, std::span<con
     for (int i = firstX; i <= lastX; ++i) {
         for (int j = firstY; j <= lastY; ++j) {
             const QPointF centre = keepTileInside({wanted.x() + i * Step, wanted.y() + j * Step}, size, client);
-            const double area = covered(centre);
+            const bool free = covered(centre, gap) == 0;
+            const double area = free ? 0 : covered(centre, 0);
             const double distance = QLineF(centre, wanted).length();
-            if (area < bestCovered || (area == bestCovered && distance < bestDistance)) {
+            const bool better = free != bestFree      ? free
+                                : area != bestCovered ? area < bestCovered
+                                                      : distance < bestDistance;
+            if (better) {
                 best = centre;
+                bestFree = free;
                 bestCovered = area;
                 bestDistance = distance;
             }

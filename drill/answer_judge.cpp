@@ -5,6 +5,11 @@
 
 namespace drill {
 
+bool isRightChoice(const QString &chosen, const QString &reading)
+{
+    return chosen == reading;
+}
+
 bool isRightReading(const QString &chosen, const QString &reading)
 {
     return chosen == reading || kana::soundAlike(chosen, reading);

@@ -5,6 +5,11 @@
 
 namespace drill {
 
+// A reading chosen from a list is right only as the tile's own text: two
+// tiles that sound alike each want their own reading, and no list offers a
+// reading that sounds like the right one as a wrong one.
+bool isRightChoice(const QString &chosen, const QString &reading);
+
 bool isRightReading(const QString &chosen, const QString &reading);
 
 } // namespace drill

@@ -48,6 +48,11 @@ void Session::cleared(int tile)
         m_onBoard[std::size_t(tile)] = false;
 }
 
+void Session::clearBoard()
+{
+    m_onBoard.assign(Tiles, false);
+}
+
 bool Session::onBoard(int tile) const
 {
     return tile > 0 && tile < int(m_onBoard.size()) && m_onBoard[std::size_t(tile)];

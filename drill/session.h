@@ -61,6 +61,7 @@ struct Session
     // A tile opened on the board, and one answered right, which leaves it.
     void opened(int tile);
     void cleared(int tile);
+    void clearBoard();
     bool onBoard(int tile) const;
     int onBoardCount() const;
     // The tiles still to answer: those on the board and those queued.

@@ -53,10 +53,14 @@ void Form1::HideAllHira()
 {
     for (int i = 1; i <= kana::HiraCount; ++i)
         Hira[i]->setVisible(false);
+    if (m_session.hira())
+        m_session.clearBoard();
 }
 
 void Form1::HideAllKata()
 {
     for (int i = 1; i <= kana::KataCount; ++i)
         Kata[i]->setVisible(false);
+    if (!m_session.hira())
+        m_session.clearBoard();
 }

@@ -60,7 +60,7 @@ void Form1::ChoicesList_DblClick()
     ImageControl *tile = set.tiles[pick];
     qint16 &right = set.right[pick];
     qint16 &wrong = set.wrong[pick];
-    const bool isRight = drill::isRightReading(answer, QString::fromLatin1(kana::tiles(hira)[pick].reading));
+    const bool isRight = drill::isRightChoice(answer, QString::fromLatin1(kana::tiles(hira)[pick].reading));
 
     if (isRight) {
         Shadow->setBackColor(QColor(0, 128, 0));

@@ -3,6 +3,7 @@
 // the board, the free space a tile opens in, and the picked tile kept whole in
 // sight in both kinds of game.
 
+#include "app/form_constants.h"
 #include "board/board_layout.h"
 #include "drill/session.h"
 #include "form_fixture.h"
@@ -32,14 +33,30 @@ void press(QWidget &w, Qt::Key key)
     QTest::keyClick(&w, key);
 }
 
-// Answers the picked tile with `reading` by the keyboard, the list open.
-void answerWith(Form1 &w, const QString &reading)
+// Answers the picked tile wrong with `reading` by the keyboard, opening the
+// list if need be: the reading takes the place of a wrong one.
+void answerWrongWith(Form1 &w, const QString &reading)
 {
     const Form1Probe p(w);
     if (!p.ChoicesList()->isVisible())
         press(w, Qt::Key_Return);
-    p.ChoicesList()->setItemText(0, reading);
-    press(w, Qt::Key_1);
+    const QString right = QString::fromLatin1(
+        kana::tiles(p.ActiveSet() ==
+                    QLatin1String("hira"))[p.ActiveSet() == QLatin1String("hira") ? p.HiraPick() : p.KataPick()]
+            .reading);
+    const int row = p.ChoicesList()->itemText(0) == right ? 1 : 0;
+    p.ChoicesList()->setItemText(row, reading);
+    press(w, Qt::Key(Qt::Key_1 + row));
+}
+
+void answerRight(Form1 &w)
+{
+    const Form1Probe p(w);
+    if (!p.ChoicesList()->isVisible())
+        press(w, Qt::Key_Return);
+    const bool hira = p.ActiveSet() == QLatin1String("hira");
+    const QString right = QString::fromLatin1(kana::tiles(hira)[hira ? p.HiraPick() : p.KataPick()].reading);
+    press(w, Qt::Key(Qt::Key_1 + p.ChoicesList()->items().indexOf(right)));
 }
 
 QList<QRectF> tilesOnBoard(const Form1Probe &p)
@@ -80,14 +97,14 @@ private Q_SLOTS:
         press(w, Qt::Key_Tab);
         QCOMPARE(p.KataPick(), qint16(KataSo));
 
-        answerWith(w, QStringLiteral("n"));
+        answerWrongWith(w, QStringLiteral("n"));
         QCOMPARE(p.KataWrong()[KataSo], qint16(1));
         QCOMPARE(w.mistakeShown(), QStringLiteral("ン  n"));
         QVERIFY(!p.mistake()->pixelRect().intersects(p.Kata()[KataSo]->pixelRect()));
         QCOMPARE(said, (QList<std::pair<bool, int>>{{false, KataN}}));
         QVERIFY(!p.ChoicesList()->isVisible());
 
-        answerWith(w, QStringLiteral("no"));
+        answerWrongWith(w, QStringLiteral("no"));
         QCOMPARE(p.KataWrong()[KataSo], qint16(2));
         QCOMPARE(w.mistakeShown(), QStringLiteral("ノ  no"));
         QVERIFY(p.ChoicesList()->isVisible());
@@ -103,8 +120,7 @@ private Q_SLOTS:
         QVERIFY(!p.mistake()->pixelRect().intersects(p.ChoicesList()->geometry()));
 
         // The right answer clears the tile and what was told beside it.
-        const int right = p.ChoicesList()->items().indexOf(QStringLiteral("so"));
-        press(w, Qt::Key(Qt::Key_1 + right));
+        answerRight(w);
         QCOMPARE(p.KataRight()[KataSo], qint16(1));
         QVERIFY(w.mistakeShown().isEmpty());
     }
@@ -130,9 +146,9 @@ private Q_SLOTS:
         press(w, Qt::Key_Tab);
         const qint16 pick = p.KataPick();
         const QString wrong = pick == KataN ? QStringLiteral("so") : QStringLiteral("n");
-        answerWith(w, wrong);
+        answerWrongWith(w, wrong);
         QCOMPARE(w.mistakeShown().isEmpty(), !asked);
-        answerWith(w, wrong);
+        answerWrongWith(w, wrong);
         QCOMPARE(p.ChoicesList()->isVisible(), asked);
     }
 
@@ -165,8 +181,7 @@ private Q_SLOTS:
         }
 
         press(w, Qt::Key_Tab);
-        const qint16 pick = p.HiraPick();
-        answerWith(w, QString::fromLatin1(kana::HiraTiles[pick].reading));
+        answerRight(w);
         QCOMPARE(p.session().onBoardCount(), drill::StudyBoardCap - 1);
         w.Timer1_Timer();
         QCOMPARE(p.session().onBoardCount(), drill::StudyBoardCap);
