@@ -33,6 +33,7 @@ AnswerJournal::AnswerJournal(QString path, QObject *parent)
     , m_retry(new QTimer(m_worker))
     , m_retryMs(FirstRetryMs)
 {
+    qRegisterMetaType<learn::StudyFacts>();
     m_thread.setObjectName(QStringLiteral("answer journal"));
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, m_worker, [this] { retry(); });
@@ -255,6 +256,26 @@ void AnswerJournal::requestSpeeds(bool hira)
             return;
         QMetaObject::invokeMethod(
             this, [this, hira, medians = std::move(*medians)] { Q_EMIT speedsReady(hira, medians); },
+            Qt::QueuedConnection);
+    });
+}
+
+void AnswerJournal::requestStudyFacts(bool hira)
+{
+    // Queued behind every write handed over so far, so the facts include them.
+    postNow([this, hira](JournalStore &store) {
+        if (!m_writes.empty())
+            flush(store);
+        std::optional<StudyFacts> facts = store.studyFacts(hira);
+        const QString problem = store.problem();
+        QMetaObject::invokeMethod(
+            this,
+            [this, hira, facts = std::move(facts), problem] {
+                if (facts)
+                    Q_EMIT studyFactsReady(*facts);
+                else
+                    Q_EMIT studyFactsFailed(hira, problem);
+            },
             Qt::QueuedConnection);
     });
 }

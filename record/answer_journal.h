@@ -53,6 +53,7 @@ public:
     // Asked of the journal's thread; the answer comes as a signal.
     void requestProgress(const ProgressRequest &request);
     void requestSpeeds(bool hira);
+    void requestStudyFacts(bool hira);
     void exportCsv(const QString &target);
 
     // Returns once all that was handed over so far is done; for tests and
@@ -66,6 +67,8 @@ Q_SIGNALS:
     void progressReady(const learn::ProgressData &data);
     void progressFailed(const QString &problem);
     void speedsReady(bool hira, const std::vector<std::optional<int>> &medians);
+    void studyFactsReady(const learn::StudyFacts &facts);
+    void studyFactsFailed(bool hira, const QString &problem);
     void exported(const QString &target, const QString &error);
 
 private:

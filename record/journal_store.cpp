@@ -15,6 +15,8 @@
 #include <QUuid>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace learn {
@@ -575,18 +577,62 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
         data.lastGame = game;
     }
 
-    if (!run(QStringLiteral("SELECT tile, chosen, COUNT(*) FROM answers WHERE kana_set = ? AND is_right = 0"
-                            " GROUP BY tile, chosen"),
-             {set}))
-        return failed();
     std::vector<Mistake> mistakes;
-    while (query.next()) {
-        mistakes.push_back(
-            {query.value(0).toInt(), tileOfReading(request.hira, query.value(1).toString()), query.value(2).toInt()});
-    }
+    if (!readMistakes(request.hira, mistakes))
+        return std::nullopt;
     data.confusions = rankConfusions(mistakes);
     m_problem.clear();
     return data;
+}
+
+bool JournalStore::readMistakes(bool hira, std::vector<Mistake> &mistakes)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT tile, chosen, COUNT(*) FROM answers WHERE kana_set = ? AND is_right = 0"
+                                 " GROUP BY tile, chosen"));
+    query.addBindValue(setName(hira));
+    if (!query.exec())
+        return fail(QStringLiteral("cannot read"), query.lastError());
+    while (query.next()) {
+        mistakes.push_back(
+            {query.value(0).toInt(), tileOfReading(hira, query.value(1).toString()), query.value(2).toInt()});
+    }
+    return true;
+}
+
+std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
+{
+    if (!ready())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // SQLite takes the other columns of a group from the row MIN() picks: the
+    // tile's first answer in each game. An answer whose game could not be
+    // written stands alone.
+    query.prepare(QStringLiteral("SELECT MIN(id) AS first, tile, day, is_right, answer_ms FROM answers"
+                                 " WHERE kana_set = ? GROUP BY COALESCE(game_id, -id), tile ORDER BY first"));
+    query.addBindValue(setName(hira));
+    if (!query.exec()) {
+        fail(QStringLiteral("cannot read"), query.lastError());
+        return std::nullopt;
+    }
+    std::vector<Review> reviews;
+    while (query.next()) {
+        reviews.push_back({query.value(1).toInt(), query.value(2).toLongLong(),
+                           gradeOf(query.value(3).toBool(), query.value(4).toInt())});
+    }
+    StudyFacts facts;
+    facts.hira = hira;
+    facts.memory = replayReviews(reviews, int(catalogue(hira).size()) - 1);
+    if (!readMistakes(hira, facts.mistakes))
+        return std::nullopt;
+    // Most first; a tie in tile order, so the order never depends on the query's.
+    std::sort(facts.mistakes.begin(), facts.mistakes.end(), [](const Mistake &a, const Mistake &b) {
+        return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
+    });
+    m_problem.clear();
+    return facts;
 }
 
 std::optional<std::vector<std::optional<int>>> JournalStore::speeds(bool hira)

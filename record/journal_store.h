@@ -2,6 +2,7 @@
 #pragma once
 
 #include "record/history_rules.h"
+#include "record/memory_model.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -64,6 +65,17 @@ struct ProgressRequest
     std::vector<qint16> wrong;
 };
 
+// What the study game orders its kana by: each tile's memory replayed from
+// the journal, and the learner's mistakes in the set.
+struct StudyFacts
+{
+    bool hira = false;
+    // Indexed by tile, element 0 unused.
+    std::vector<KanaMemory> memory;
+    // Wrong answers as tile shown, tile whose reading was taken, most first.
+    std::vector<Mistake> mistakes;
+};
+
 // The journal's one connection, used from one thread. Every call fails
 // softly: it reports why and leaves the caller's game alone. Only a file that
 // is the journal is written: a missing one is made, an empty one made the
@@ -97,6 +109,9 @@ public:
     // Each tile's median answer time over its last SpeedWindow answers,
     // indexed by tile; nothing for a tile never answered.
     std::optional<std::vector<std::optional<int>>> speeds(bool hira);
+    // Only a tile's first answer in a game is a review: a retry among the
+    // readings left is half a guess.
+    std::optional<StudyFacts> studyFacts(bool hira);
     // Every answer, oldest first; false with problem() set when it failed.
     bool exportCsv(const QString &target, QString *error);
 
@@ -115,6 +130,7 @@ private:
     bool isCorrupt(const class QSqlError &error) const;
     bool moveAside();
     bool stillOurFile() const;
+    bool readMistakes(bool hira, std::vector<Mistake> &mistakes);
 
     QString m_path;
     int m_busyTimeoutMs;
