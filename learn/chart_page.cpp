@@ -44,6 +44,24 @@ QColor speedColor(SpeedBand band)
     return {};
 }
 
+QColor memoryColor(std::optional<double> recall)
+{
+    if (!recall)
+        return bandColor(stats::RecordBand::Unanswered);
+    const auto mix = [](const QColor &a, const QColor &b, double t) {
+        t = std::clamp(t, 0.0, 1.0);
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    const QColor red = bandColor(stats::RecordBand::Red);
+    const QColor yellow = bandColor(stats::RecordBand::Yellow);
+    const QColor green = bandColor(stats::RecordBand::Green);
+    if (*recall < 0.9)
+        return mix(red, yellow, (*recall - 0.6) / 0.3);
+    return mix(yellow, green, (*recall - 0.9) / 0.1);
+}
+
 } // namespace learn
 
 namespace {
@@ -66,6 +84,8 @@ constexpr int Spacing = 6;
 const QColor Paper(251, 250, 246);
 const QColor Ink(34, 34, 34);
 const QColor Faint(110, 110, 110);
+// The ring and dot that mark a kana due in the memory view.
+const QColor DueMark(176, 48, 36);
 
 QFont pixelFont(QFont font, qreal pixels, bool bold = false)
 {
@@ -141,15 +161,38 @@ void ChartPage::setGridUnits(QSizeF units)
 
 void ChartPage::setSpeeds(std::vector<std::optional<int>> medians)
 {
+    m_memory.clear();
     m_speeds = std::move(medians);
     m_speeds.resize(m_tiles.size());
+    update();
+}
+
+void ChartPage::setMemory(std::vector<learn::KanaMemory> memory, qint64 today)
+{
+    m_speeds.clear();
+    m_memory = std::move(memory);
+    m_memory.resize(m_tiles.size());
+    m_today = today;
     update();
 }
 
 void ChartPage::showRecords()
 {
     m_speeds.clear();
+    m_memory.clear();
     update();
+}
+
+std::optional<double> ChartPage::recallOf(int index) const
+{
+    if (std::size_t(index) >= m_memory.size() || !m_memory[std::size_t(index)].seen)
+        return std::nullopt;
+    return learn::recallOn(m_memory[std::size_t(index)], m_today);
+}
+
+bool ChartPage::isDue(int index) const
+{
+    return std::size_t(index) < m_memory.size() && learn::isDue(m_memory[std::size_t(index)], m_today);
 }
 
 std::optional<int> ChartPage::speedOf(int index) const
@@ -161,11 +204,15 @@ QColor ChartPage::cellColor(int index) const
 {
     if (showsSpeed())
         return learn::speedColor(learn::speedBand(speedOf(index)));
+    if (showsMemory())
+        return learn::memoryColor(recallOf(index));
     return learn::bandColor(stats::recordBand(m_right[index], m_wrong[index]));
 }
 
 QString ChartPage::cellToolTip(int index) const
 {
+    if (showsMemory())
+        return learn::memoryToolTip(QString::fromLatin1(m_tiles[index].reading), m_memory[std::size_t(index)], m_today);
     return learn::cellToolTip(QString::fromLatin1(m_tiles[index].reading), m_right[index], m_wrong[index]);
 }
 
@@ -302,7 +349,8 @@ void ChartPage::paintChart(QPainter &painter, QSize size, const QRectF &exposed)
         painter.drawText(g.summary, Qt::AlignLeft | Qt::AlignVCenter, setName);
         const qreal nameWidth = QFontMetricsF(bold).horizontalAdvance(setName + QStringLiteral("   "));
         const QRectF rest = g.summary.adjusted(nameWidth, 0, 0, 0);
-        const QString line = learn::chartSummaryLine(m_tiles, m_right, m_wrong);
+        const QString line = showsMemory() ? learn::memorySummaryLine(m_memory, m_today)
+                                           : learn::chartSummaryLine(m_tiles, m_right, m_wrong);
         painter.setFont(font());
         painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(font()).elidedText(line, Qt::ElideRight, rest.width()));
@@ -360,6 +408,17 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     painter.setBrush(fill);
     const qreal radius = 0.08 * std::min(cell.width(), cell.height());
     painter.drawRoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (isDue(index)) {
+        // A ring and a dot in the corner: seen at a glance, and without colour.
+        const qreal ring = std::max(2.0, 0.035 * std::min(w, h));
+        painter.setPen(QPen(DueMark, ring));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cell.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius, radius);
+        const qreal dot = std::max(3.0, 0.07 * std::min(w, h));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(DueMark);
+        painter.drawEllipse(QPointF(cell.right() - 2 * dot, cell.top() + 2 * dot), dot, dot);
+    }
 
     const qreal padding = std::max(2.0, 0.05 * h);
     const QFont readingFont = pixelFont(font(), clampedSize(0.2 * h, 10, 26), true);
@@ -395,6 +454,11 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     painter.setPen(Ink);
     drawFitted(painter, readingRect, Qt::AlignCenter, readingFont, QString::fromLatin1(tile.reading));
     painter.setPen(Faint);
+    if (showsMemory()) {
+        drawFitted(painter, recordRect, Qt::AlignCenter, recordFont,
+                   learn::recallText(m_memory[std::size_t(index)], m_today));
+        return;
+    }
     if (showsSpeed()) {
         const QString speed = learn::speedText(speedOf(index));
         drawFitted(painter, recordRect, Qt::AlignCenter, recordFont,
@@ -438,7 +502,14 @@ void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
         {stats::RecordBand::Yellow, QStringLiteral("2–4 s")},
         {stats::RecordBand::Green, QCoreApplication::translate("Chart", "under 2 s")},
     };
-    const auto &entries = showsSpeed() ? speeds : records;
+    // The memory view's scale at its three stops, and its mark of a kana due.
+    const Entry memory[] = {
+        {stats::RecordBand::Unanswered, QCoreApplication::translate("Chart", "new: not answered yet")},
+        {stats::RecordBand::Red, QCoreApplication::translate("Chart", "recalled today: 60 % or less")},
+        {stats::RecordBand::Yellow, QCoreApplication::translate("Chart", "90 %")},
+        {stats::RecordBand::Green, QStringLiteral("100 %")},
+    };
+    const std::span<const Entry> entries = showsMemory() ? memory : showsSpeed() ? speeds : records;
     const QFontMetricsF metrics(font());
     const qreal swatch = metrics.height() * 0.9;
     qreal x = g.legend.left();
@@ -455,6 +526,17 @@ void ChartPage::paintLegend(QPainter &painter, const Geometry &g) const
         painter.drawText(QRectF(x, g.legend.top(), textWidth + 1, g.legend.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          entry.text);
         x += textWidth + 2 * swatch;
+    }
+    if (showsMemory()) {
+        const qreal dot = swatch / 3;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(DueMark);
+        painter.drawEllipse(QPointF(x + dot, g.legend.center().y()), dot, dot);
+        x += 3 * dot;
+        const QString text = QCoreApplication::translate("Chart", "due for review");
+        painter.setPen(Ink);
+        painter.drawText(QRectF(x, g.legend.top(), metrics.horizontalAdvance(text) + 1, g.legend.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kana/kana_sets.h"
 #include "learn/gojuon_layout.h"
 #include "record/history_rules.h"
+#include "record/memory_model.h"
 #include "stats/stats_caption.h"
 
 #include <QPixmap>
@@ -19,6 +20,10 @@ namespace learn {
 QColor bandColor(stats::RecordBand band);
 // The same tints for the speed bands: fast is green, slow is red.
 QColor speedColor(SpeedBand band);
+// The memory view's scale of the chance a kana is recalled today: red at 60 %
+// or less, yellow at 90 % where it falls due, green at 100 %; the grey of a
+// character never answered for none.
+QColor memoryColor(std::optional<double> recall);
 
 } // namespace learn
 
@@ -53,6 +58,13 @@ public:
     void showRecords();
     bool showsSpeed() const { return !m_speeds.empty(); }
     std::optional<int> speedOf(int index) const;
+    // The memory view: each cell coloured by the chance it is recalled on
+    // `today`, the kana due then marked; indexed by tile.
+    void setMemory(std::vector<learn::KanaMemory> memory, qint64 today);
+    bool showsMemory() const { return !m_memory.empty(); }
+    // None for a kana never answered or outside the memory view.
+    std::optional<double> recallOf(int index) const;
+    bool isDue(int index) const;
     // The whole page drawn at the given size in logical pixels, for a picture file.
     QImage render(QSize size, qreal devicePixelRatio) const;
 
@@ -105,4 +117,6 @@ private:
     // Decoded on first paint, rescaled only when a cell changes size.
     mutable std::vector<Picture> m_pictures;
     std::vector<std::optional<int>> m_speeds;
+    std::vector<learn::KanaMemory> m_memory;
+    qint64 m_today = 0;
 };

@@ -101,4 +101,36 @@ QString cellToolTip(const QString &reading, qint16 right, qint16 wrong)
         .arg(percentText(right, wrong));
 }
 
+QString memorySummaryLine(std::span<const KanaMemory> memory, qint64 today)
+{
+    const std::array<int, 14> due = dueOnNextDays(memory, today);
+    int week = 0;
+    for (std::size_t day = 1; day < 7; ++day)
+        week += due[day];
+    const int answered = int(std::count_if(memory.begin(), memory.end(), [](const KanaMemory &m) { return m.seen; }));
+    const int setSize = std::max(int(memory.size()) - 1, 0);
+    return QCoreApplication::translate("Chart", "%n due today", nullptr, due[0]) + QStringLiteral(" · ") +
+           QCoreApplication::translate("Chart", "%n more within a week", nullptr, week) + QStringLiteral(" · ") +
+           QCoreApplication::translate("Chart", "%1 of %2 answered").arg(answered).arg(setSize);
+}
+
+QString recallText(const KanaMemory &memory, qint64 today)
+{
+    if (!memory.seen)
+        return QCoreApplication::translate("Chart", "new");
+    return QStringLiteral("%1 %").arg(int(std::floor(100 * recallOn(memory, today))));
+}
+
+QString memoryToolTip(const QString &reading, const KanaMemory &memory, qint64 today)
+{
+    if (!memory.seen)
+        return QCoreApplication::translate("Chart", "%1: not answered yet").arg(reading);
+    const qint64 ahead = dueDay(memory) - today;
+    const QString due = ahead <= 0   ? QCoreApplication::translate("Chart", "due")
+                        : ahead == 1 ? QCoreApplication::translate("Chart", "due tomorrow")
+                                     : QCoreApplication::translate("Chart", "due in %1 days").arg(ahead);
+    return QCoreApplication::translate("Chart", "%1: recalled today at %2, %3")
+        .arg(reading, recallText(memory, today), due);
+}
+
 } // namespace learn

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kana/kana_sets.h"
+#include "record/memory_model.h"
 
 #include <QString>
 #include <span>
@@ -44,5 +45,17 @@ CellRecord cellRecord(qint16 right, qint16 wrong);
 
 // What hovering a cell tells: "ki: 7 right, 3 wrong (70 %)".
 QString cellToolTip(const QString &reading, qint16 right, qint16 wrong);
+
+// The memory view's line, for instance "12 due today · 5 more within a week ·
+// 57 of 109 answered"; memory is indexed by tile, element 0 unused.
+QString memorySummaryLine(std::span<const KanaMemory> memory, qint64 today);
+
+// What a cell of the memory view prints under its reading: the chance it is
+// recalled today, "87 %", or "new".
+QString recallText(const KanaMemory &memory, qint64 today);
+
+// What hovering a cell of the memory view tells: "ki: recalled today at 87 %,
+// due in 3 days".
+QString memoryToolTip(const QString &reading, const KanaMemory &memory, qint64 today);
 
 } // namespace learn

@@ -5,6 +5,7 @@
 #include "learn/chart_page.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
                                             QDir::home().filePath(suggestedName),
                                             QCoreApplication::translate("Chart", "PNG pictures (*.png)"));
     })
+    , m_today([] { return learn::localDay(QDateTime::currentMSecsSinceEpoch()); })
 {
     setWindowTitle(QCoreApplication::translate("Chart", "Kana chart"));
 
@@ -71,6 +73,14 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     cornerLayout->addWidget(m_speedButton);
     connect(m_speedButton, &QAbstractButton::toggled, this, &KanaChart::showSpeed);
     connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshSpeed);
+    m_memoryButton = new QPushButton(QCoreApplication::translate("Chart", "Memory"));
+    m_memoryButton->setCheckable(true);
+    m_memoryButton->setEnabled(false);
+    m_memoryButton->setToolTip(QCoreApplication::translate(
+        "Chart", "How likely each kana is recalled today, from your answers; the kana due for review are marked"));
+    cornerLayout->addWidget(m_memoryButton);
+    connect(m_memoryButton, &QAbstractButton::toggled, this, &KanaChart::showMemory);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshMemory);
     auto *save = new QPushButton(QCoreApplication::translate("Chart", "Save picture..."));
     save->setObjectName(QStringLiteral("savePicture"));
     cornerLayout->addWidget(save);
@@ -128,13 +138,52 @@ bool KanaChart::showsSpeed() const
 
 void KanaChart::showSpeed(bool on)
 {
+    // One view at a time; the records show until the asked-for figures come.
     m_speedButton->setChecked(on);
-    if (on) {
-        refreshSpeed();
-        return;
-    }
+    if (on)
+        m_memoryButton->setChecked(false);
     m_hiraPage->showRecords();
     m_kataPage->showRecords();
+    refreshSpeed();
+}
+
+void KanaChart::setMemoryRequester(std::function<void(bool hira)> request)
+{
+    m_requestMemory = std::move(request);
+    m_memoryButton->setEnabled(bool(m_requestMemory));
+}
+
+void KanaChart::setDayClock(std::function<qint64()> today)
+{
+    m_today = std::move(today);
+}
+
+bool KanaChart::showsMemory() const
+{
+    return m_memoryButton->isChecked();
+}
+
+void KanaChart::showMemory(bool on)
+{
+    m_memoryButton->setChecked(on);
+    if (on)
+        m_speedButton->setChecked(false);
+    m_hiraPage->showRecords();
+    m_kataPage->showRecords();
+    refreshMemory();
+}
+
+void KanaChart::refreshMemory()
+{
+    if (showsMemory() && m_requestMemory)
+        m_requestMemory(showsHira());
+}
+
+void KanaChart::studyFactsArrived(const learn::StudyFacts &facts)
+{
+    // Facts asked for by others, or after the view was left, are not shown.
+    if (showsMemory())
+        page(facts.hira)->setMemory(facts.memory, m_today());
 }
 
 void KanaChart::refreshSpeed()

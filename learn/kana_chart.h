@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/journal_store.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -52,6 +54,16 @@ public:
     void showSpeed(bool on);
     // Asks again for the set on show, when the speed view is.
     void refreshSpeed();
+    // The memory view asks for a set's memory through this; the answer comes
+    // back in studyFactsArrived(). Without it the view cannot be chosen.
+    void setMemoryRequester(std::function<void(bool hira)> request);
+    // The learner's local day the memory view shows recall on; today unless set.
+    void setDayClock(std::function<qint64()> today);
+    QAbstractButton *memoryButton() const { return m_memoryButton; }
+    bool showsMemory() const;
+    void showMemory(bool on);
+    // Asks again for the set on show, when the memory view is.
+    void refreshMemory();
     static QString defaultPictureName(bool hira);
     // Writes one set's chart as a PNG file; false when it could not.
     bool savePicture(bool hira, const QString &path) const;
@@ -60,6 +72,7 @@ public Q_SLOTS:
     // Repaints what one more answer for a tile changes.
     void answerCounted(bool hira, int index);
     void speedsArrived(bool hira, const std::vector<std::optional<int>> &medians);
+    void studyFactsArrived(const learn::StudyFacts &facts);
 
 Q_SIGNALS:
     void cellClicked(bool hira, int index);
@@ -76,4 +89,7 @@ private:
     SaveNameAsker m_askSaveName;
     QAbstractButton *m_speedButton;
     std::function<void(bool hira)> m_requestSpeeds;
+    QAbstractButton *m_memoryButton;
+    std::function<void(bool hira)> m_requestMemory;
+    std::function<qint64()> m_today;
 };

@@ -60,8 +60,10 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
         if (m_progress && m_progress->isVisible())
             m_progress->refresh();
-        if (m_chart && m_chart->isVisible())
+        if (m_chart && m_chart->isVisible()) {
             m_chart->refreshSpeed();
+            m_chart->refreshMemory();
+        }
     });
     game->installEventFilter(this);
 }
@@ -136,6 +138,9 @@ void LearningAids::openChart()
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
     m_chart->setSpeedRequester([this](bool hira) { m_journal->requestSpeeds(hira); });
     connect(m_journal.get(), &AnswerJournal::speedsReady, m_chart, &KanaChart::speedsArrived);
+    m_chart->setMemoryRequester([this](bool hira) { m_journal->requestStudyFacts(hira); });
+    m_chart->setDayClock([this] { return localDay(m_journal->now()); });
+    connect(m_journal.get(), &AnswerJournal::studyFactsReady, m_chart, &KanaChart::studyFactsArrived);
     m_chart->showSet(m_playingHira());
     showBesideGame(m_chart, m_game, m_chart->readableSize());
 }

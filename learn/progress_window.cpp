@@ -4,6 +4,9 @@
 #include "kana/kana_sets.h"
 #include "record/answer_journal.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -106,6 +109,9 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     , m_problem(new QLabel)
     , m_waiting(new QLabel)
     , m_ranges(new QButtonGroup(this))
+    , m_dueBars(new QBarSet(QString()))
+    , m_dueDays(new QBarCategoryAxis)
+    , m_dueAxis(new QValueAxis)
     , m_lastGame(new QLabel)
     , m_slowest(new QGridLayout)
     , m_confusions(new QGridLayout)
@@ -178,6 +184,27 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
         plots->addWidget(m_views[plot], plot / 2, plot % 2);
     }
 
+    // The days ahead are fixed in number, so bars say it plainer than a line.
+    auto *dueChart = new QChart;
+    dueChart->setTitle(QCoreApplication::translate("Progress", "Kana due for review, next 14 days"));
+    dueChart->legend()->hide();
+    dueChart->setMargins(QMargins(2, 2, 2, 2));
+    auto *dueSeries = new QBarSeries;
+    dueSeries->append(m_dueBars);
+    dueSeries->setLabelsVisible(true);
+    dueSeries->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    dueChart->addSeries(dueSeries);
+    dueChart->addAxis(m_dueDays, Qt::AlignBottom);
+    dueChart->addAxis(m_dueAxis, Qt::AlignLeft);
+    dueSeries->attachAxis(m_dueDays);
+    dueSeries->attachAxis(m_dueAxis);
+    m_dueAxis->setLabelFormat(QStringLiteral("%d"));
+    m_dueAxis->setRange(0, 10);
+    auto *dueView = new QChartView(dueChart);
+    dueView->setRenderHint(QPainter::Antialiasing);
+    dueView->setMinimumSize(300, 170);
+    dueView->setFocusPolicy(Qt::NoFocus);
+
     auto *lastBox = new QGroupBox(QCoreApplication::translate("Progress", "Last game"));
     auto *lastLayout = new QVBoxLayout(lastBox);
     m_lastGame->setWordWrap(true);
@@ -199,10 +226,12 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     layout->addWidget(m_problem);
     layout->addWidget(m_waiting);
     layout->addLayout(plots, 3);
+    layout->addWidget(dueView, 1);
     layout->addLayout(bottom, 2);
 
     connect(m_journal, &AnswerJournal::progressReady, this, &ProgressWindow::display);
     connect(m_journal, &AnswerJournal::progressFailed, this, &ProgressWindow::showProblem);
+    connect(m_journal, &AnswerJournal::studyFactsReady, this, &ProgressWindow::showDue);
     connect(m_journal, &AnswerJournal::problemChanged, this, &ProgressWindow::showProblem);
     connect(m_journal, &AnswerJournal::waitingChanged, this, &ProgressWindow::showWaiting);
     showWaiting(m_journal->waiting(), m_journal->waitingForLock());
@@ -212,7 +241,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
                                  QCoreApplication::translate("Progress", "The journal could not be exported as %1: %2")
                                      .arg(QDir::toNativeSeparators(target), error));
     });
-    resize(820, 680);
+    resize(820, 840);
 }
 
 void ProgressWindow::setSaveNameAsker(SaveNameAsker asker)
@@ -246,6 +275,31 @@ void ProgressWindow::refresh()
     request.right.assign(right.begin(), right.end());
     request.wrong.assign(wrong.begin(), wrong.end());
     m_journal->requestProgress(request);
+    m_journal->requestStudyFacts(hira);
+}
+
+void ProgressWindow::showDue(const StudyFacts &facts)
+{
+    // Facts of the other set, asked for by the chart or before a switch, are
+    // not this window's.
+    if (facts.hira != m_playingHira())
+        return;
+    const qint64 today = localDay(m_journal->now());
+    m_due = dueOnNextDays(facts.memory, today);
+    QStringList days;
+    QList<qreal> counts;
+    int top = 0;
+    for (std::size_t i = 0; i < m_due->size(); ++i) {
+        days << (i == 0 ? QCoreApplication::translate("Progress", "today")
+                        : QLocale().toString(dayDate(today + qint64(i)), QStringLiteral("ddd d")));
+        counts << (*m_due)[i];
+        top = std::max(top, (*m_due)[i]);
+    }
+    m_dueDays->setCategories(days);
+    m_dueBars->remove(0, m_dueBars->count());
+    m_dueBars->append(counts);
+    m_dueAxis->setRange(0, std::max(10, top + top / 5 + 1));
+    m_dueAxis->applyNiceNumbers();
 }
 
 QString ProgressWindow::problemText() const

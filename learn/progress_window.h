@@ -5,10 +5,13 @@
 #include "learn/kana_chart.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
 class QAbstractButton;
+class QBarCategoryAxis;
+class QBarSet;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
@@ -23,7 +26,8 @@ class AnswerJournal;
 
 // Learn > Progress: what the journal says of the set in play. Four plots over
 // days (answers, share right, median answer time, kana in the green band),
-// the last game, and the look-alikes the learner confuses. It asks the
+// how many kana fall due for review on each of the next 14 days, the last
+// game, and the look-alikes the learner confuses. It asks the
 // journal's thread for aggregates and draws what comes back, so a journal of
 // years or one that is locked never holds up the game.
 class ProgressWindow : public QWidget
@@ -53,6 +57,10 @@ public:
     QString lastGameText() const;
     QStringList slowestTexts() const;
     QStringList confusionTexts() const;
+    // Kana of the set on show due on each of the next 14 days, today first
+    // (overdue ones count for today); none until the journal has answered.
+    const std::optional<std::array<int, 14>> &dueCounts() const { return m_due; }
+    QBarSet *dueBars() const { return m_dueBars; }
     QAbstractButton *rangeButton(ProgressRange range) const;
     QAbstractButton *savePictureButton() const { return m_saveButton; }
     QAbstractButton *exportButton() const { return m_exportButton; }
@@ -69,6 +77,7 @@ protected:
 
 private:
     void display(const ProgressData &data);
+    void showDue(const StudyFacts &facts);
     void showProblem(const QString &problem);
     void showWaiting(int rows, bool forLock);
     void savePictureClicked();
@@ -91,6 +100,10 @@ private:
     QLineSeries *m_series[PlotCount]{};
     QDateTimeAxis *m_xAxes[PlotCount]{};
     QValueAxis *m_yAxes[PlotCount]{};
+    QBarSet *m_dueBars;
+    QBarCategoryAxis *m_dueDays;
+    QValueAxis *m_dueAxis;
+    std::optional<std::array<int, 14>> m_due;
     QLabel *m_lastGame;
     QGridLayout *m_slowest;
     QGridLayout *m_confusions;

@@ -2,6 +2,8 @@
 #include "kana/kana_sets.h"
 #include "learn/chart_page.h"
 #include "learn/kana_chart.h"
+#include "learn/chart_summary.h"
+#include "record/answer_journal.h"
 #include "support/paint_watch.h"
 
 #include <QApplication>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void escapeCloses();
     void savePicture();
     void savePictureFailsOnABadPath();
+    void memoryViewMarksDueKana();
 
 private:
     std::array<qint16, kana::HiraCount + 1> m_hiraRight{};
@@ -361,6 +364,88 @@ void KanaChartTest::savePictureFailsOnABadPath()
     QVERIFY(folder.isValid());
     QVERIFY(!m_chart->savePicture(true, folder.filePath(QStringLiteral("missing/chart.png"))));
     QVERIFY(m_chart->savePicture(true, folder.filePath(QStringLiteral("chart.png"))));
+}
+
+// The memory view over a journal in a temporary folder: each cell by the
+// chance it is recalled today, the kana due ringed, a kana never answered in
+// the grey of the records; the speed view takes its place when chosen.
+void KanaChartTest::memoryViewMarksDueKana()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    const qint64 today = learn::dayNumber(QDate(2026, 5, 20));
+    const int ki = indexOf(true, "ki"), sa = indexOf(true, "sa"), shi = indexOf(true, "shi"), ka = indexOf(true, "ka");
+    {
+        learn::JournalStore store(path);
+        QVERIFY(store.open());
+        const auto add = [&](qint64 day, bool hira, int tile, bool right) {
+            return store.append({day * 86'400'000, day, hira, tile, QStringLiteral("x"), right, 1500}, 0);
+        };
+        QVERIFY(add(today - 5, true, ki, true));   // due two days ago
+        QVERIFY(add(today - 1, true, shi, false)); // forgotten yesterday: due today
+        QVERIFY(add(today, true, sa, true));       // due in two days
+        QVERIFY(add(today - 5, false, ka, true));  // katakana: not this page's
+    }
+    learn::AnswerJournal journal(path);
+    m_chart->setMemoryRequester([&journal](bool hira) { journal.requestStudyFacts(hira); });
+    m_chart->setDayClock([today] { return today; });
+    m_chart->setSpeedRequester([](bool) {});
+    connect(&journal, &learn::AnswerJournal::studyFactsReady, m_chart.get(), &KanaChart::studyFactsArrived);
+    showChart();
+    ChartPage *page = m_chart->page(true);
+    QVERIFY(!page->showsMemory());
+
+    QTest::mouseClick(m_chart->memoryButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->showsMemory());
+    QVERIFY(page->isDue(ki) && page->isDue(shi));
+    QVERIFY(!page->isDue(sa) && !page->isDue(ka));
+    QCOMPARE(page->recallOf(sa), std::optional<double>(1.0));
+    QCOMPARE(page->recallOf(ka), std::optional<double>());
+    QVERIFY(*page->recallOf(ki) < 0.9);
+    QCOMPARE(page->cellColor(ka), learn::bandColor(RecordBand::Unanswered));
+    QCOMPARE(page->cellColor(sa), learn::bandColor(RecordBand::Green));
+    QCOMPARE(page->cellColor(ki), learn::memoryColor(page->recallOf(ki)));
+    QVERIFY(page->cellColor(ki) != page->cellColor(sa));
+    QCOMPARE(page->cellToolTip(ki), QStringLiteral("ki: recalled today at 83 %, due"));
+    QCOMPARE(page->cellToolTip(sa), QStringLiteral("sa: recalled today at 100 %, due in 2 days"));
+    QCOMPARE(page->cellToolTip(ka), QStringLiteral("ka: not answered yet"));
+
+    // On screen: the unanswered cell in the records' grey, and the due mark
+    // in the due cells only.
+    const QImage shown = page->grab().toImage();
+    QCOMPARE(shown.pixelColor(fillPoint(page->cellRect(ka))), learn::bandColor(RecordBand::Unanswered));
+    QCOMPARE(shown.pixelColor(fillPoint(page->cellRect(sa))), learn::bandColor(RecordBand::Green));
+    const auto marked = [&](int index) {
+        const QRect cell = page->cellRect(index).intersected(shown.rect());
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 70)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(marked(ki));
+    QVERIFY(marked(shi));
+    QVERIFY(!marked(sa));
+    QVERIFY(!marked(ka));
+    const learn::Review reviews[] = {
+        {ki, today - 5, learn::Grade::Good}, {shi, today - 1, learn::Grade::Again}, {sa, today, learn::Grade::Good}};
+    QCOMPARE(learn::memorySummaryLine(learn::replayReviews(reviews, kana::HiraCount), today),
+             QStringLiteral("2 due today · 1 more within a week · 3 of 109 answered"));
+
+    // The katakana tab asks for its own set.
+    m_chart->showSet(false);
+    QTRY_VERIFY(m_chart->page(false)->showsMemory());
+    QVERIFY(m_chart->page(false)->isDue(ka));
+    QVERIFY(!m_chart->page(false)->isDue(indexOf(false, "ki")));
+
+    // One view at a time.
+    QTest::mouseClick(m_chart->speedButton(), Qt::LeftButton);
+    QVERIFY(!m_chart->memoryButton()->isChecked());
+    QVERIFY(!page->showsMemory() && !m_chart->page(false)->showsMemory());
+    QCOMPARE(page->cellColor(ki), learn::bandColor(RecordBand::Green));
 }
 
 QTEST_MAIN(KanaChartTest)
