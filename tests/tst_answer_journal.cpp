@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBarSet>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDirIterator>
@@ -929,6 +930,44 @@ private Q_SLOTS:
 
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // Progress shows how many kana of the set on show fall due on each of the
+    // next 14 days; the other set's answers are not counted.
+    void progressShowsTheKanaDue()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(JournalName);
+        const QDate today(2026, 5, 20);
+        const qint64 day = learn::localDay(localNoon(today));
+        const int so = kataIndex("so"), n = kataIndex("n"), shi = kataIndex("shi"), tsu = kataIndex("tsu");
+        {
+            JournalStore store(path);
+            QVERIFY(store.open());
+            const auto add = [&](qint64 d, bool hira, int tile, bool right) {
+                const qint64 at = localNoon(today.addDays(d - day));
+                return store.append({at, d, hira, tile, kataReading(tile), right, 1500}, 0);
+            };
+            QVERIFY(add(day - 5, false, so, true));                                    // overdue: today
+            QVERIFY(add(day, false, n, false));                                        // forgotten today: tomorrow
+            QVERIFY(add(day - 1, false, shi, true));                                   // tomorrow
+            QVERIFY(add(day - 3, false, tsu, true) && add(day - 1, false, tsu, true)); // in 10 days
+            QVERIFY(add(day - 5, true, so, true));                                     // hiragana
+        }
+        AnswerJournal journal(path);
+        journal.setClock([&] { return localNoon(today) + 3600 * 1000; });
+        std::array<qint16, kana::HiraCount + 1> hira{};
+        std::array<qint16, kana::KataCount + 1> kata{};
+        ProgressWindow window(&journal, ChartCounters{hira, hira, kata, kata}, [] { return false; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh();
+        QTRY_VERIFY(window.dueCounts().has_value());
+        const std::array<int, 14> expected{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        QCOMPARE(*window.dueCounts(), expected);
+        QCOMPARE(window.dueBars()->count(), 14);
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(window.dueBars()->at(i), qreal(expected[std::size_t(i)]));
     }
 
     // The chart's speed view: each cell by the median of its last 10
