@@ -16,12 +16,18 @@
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
+#include <bitset>
 #include <tuple>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace learn {
 
 namespace {
+
+// More than either set has tiles.
+constexpr std::size_t MaxTiles = 128;
+static_assert(MaxTiles > std::size_t(kana::KataCount) && MaxTiles > std::size_t(kana::HiraCount));
 
 // SQLite's result codes, as the driver reports them.
 constexpr int SqliteBusy = 5;
@@ -607,24 +613,37 @@ std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    // SQLite takes the other columns of a group from the row MIN() picks: the
-    // tile's first answer in each game. An answer whose game could not be
-    // written stands alone.
-    query.prepare(QStringLiteral("SELECT MIN(id) AS first, tile, day, is_right, answer_ms FROM answers"
-                                 " WHERE kana_set = ? GROUP BY COALESCE(game_id, -id), tile ORDER BY first"));
+    // One pass down the table in the order the answers were written: faster
+    // than grouping, or than an index whose every entry leads back into it.
+    query.prepare(QStringLiteral("SELECT game_id, tile, day, is_right, answer_ms FROM answers NOT INDEXED"
+                                 " WHERE kana_set = ? ORDER BY id"));
     query.addBindValue(setName(hira));
     if (!query.exec()) {
         fail(QStringLiteral("cannot read"), query.lastError());
         return std::nullopt;
     }
+    const int tileCount = int(catalogue(hira).size()) - 1;
+    // The tiles each game has answered so far. An answer whose game could
+    // not be written stands alone.
+    std::unordered_map<qint64, std::bitset<MaxTiles>> answered;
     std::vector<Review> reviews;
     while (query.next()) {
-        reviews.push_back({query.value(1).toInt(), query.value(2).toLongLong(),
-                           gradeOf(query.value(3).toBool(), query.value(4).toInt())});
+        const int tile = query.value(1).toInt();
+        if (tile < 1 || tile > tileCount)
+            continue;
+        const QVariant game = query.value(0);
+        if (!game.isNull()) {
+            auto &tiles = answered[game.toLongLong()];
+            if (tiles.test(std::size_t(tile)))
+                continue;
+            tiles.set(std::size_t(tile));
+        }
+        reviews.push_back(
+            {tile, query.value(2).toLongLong(), gradeOf(query.value(3).toBool(), query.value(4).toInt())});
     }
     StudyFacts facts;
     facts.hira = hira;
-    facts.memory = replayReviews(reviews, int(catalogue(hira).size()) - 1);
+    facts.memory = replayReviews(reviews, tileCount);
     if (!readMistakes(hira, facts.mistakes))
         return std::nullopt;
     // Most first; a tie in tile order, so the order never depends on the query's.
