@@ -43,7 +43,7 @@ struct Journal
         for (const QString &step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (step == QLatin1String("H") || step == QLatin1String("K")) {
                 hira = step == QLatin1String("H");
-                journal->gameStarted(hira, 1);
+                journal->gameStarted(hira, QStringLiteral("random"));
             } else if (step.startsWith(QLatin1Char('d'))) {
                 now += step.mid(1).toInt() * Day;
             } else {
@@ -175,7 +175,7 @@ private Q_SLOTS:
         };
         QVERIFY(store.append(answer(day, 3, false, 900), 0));
         QVERIFY(store.append(answer(day, 3, true, 900), 0));
-        const qint64 game = store.beginGame((day + 1) * Day, true, 1);
+        const qint64 game = store.beginGame((day + 1) * Day, true, QStringLiteral("random"));
         QVERIFY(game > 0);
         QVERIFY(store.append(answer(day + 1, 3, true, 4500), game));
         QVERIFY(store.append(answer(day + 1, 3, true, 900), game));
