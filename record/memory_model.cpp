@@ -147,13 +147,19 @@ double recallOn(const KanaMemory &memory, qint64 day)
 
 qint64 dueDay(const KanaMemory &memory)
 {
-    const double days = std::round(intervalDays(StudyRetention, memory.state.stability));
-    return memory.lastDay + std::max<qint64>(1, qint64(days));
+    // Recall falls to StudyRetention after `stability` days, so the first
+    // whole day past it is the first below; the loop settles the rounding.
+    qint64 day = memory.lastDay + std::max<qint64>(1, qint64(std::floor(memory.state.stability)));
+    while (day > memory.lastDay + 1 && recallOn(memory, day - 1) < StudyRetention)
+        --day;
+    while (recallOn(memory, day) >= StudyRetention)
+        ++day;
+    return day;
 }
 
 bool isDue(const KanaMemory &memory, qint64 today)
 {
-    return memory.seen && today >= dueDay(memory);
+    return memory.seen && recallOn(memory, today) < StudyRetention;
 }
 
 std::array<int, 14> dueOnNextDays(std::span<const KanaMemory> memory, qint64 today)

@@ -70,9 +70,8 @@ std::vector<KanaMemory> replayReviews(std::span<const Review> oldestFirst, int t
 // The chance the kana is recalled on `day`: 1 up to its last review, 0 for
 // one never reviewed.
 double recallOn(const KanaMemory &memory, qint64 day);
-// The day its interval at StudyRetention ends, rounded to whole days and at
-// least the day after its last review, so recall there is 0.9 within half a
-// day's decay.
+// A kana is due once its chance of being recalled is below StudyRetention;
+// its due day is the first day that holds.
 qint64 dueDay(const KanaMemory &memory);
 bool isDue(const KanaMemory &memory, qint64 today);
 // How many kana fall due on each of the next 14 days, today first; those

@@ -165,8 +165,9 @@ private Q_SLOTS:
         QVERIFY(!memory[2].seen && !memory[4].seen);
     }
 
-    // A new kana answered Good, then reviewed on each day it falls due with
-    // the grade given: the days between reviews.
+    // A new kana answered Good, then reviewed with the grade given at the end
+    // of each interval at 0.9, rounded to whole days: the days between
+    // reviews. Its due day is the first after the interval's end.
     void intervalsOnDueDays_data()
     {
         QTest::addColumn<Grade>("later");
@@ -184,8 +185,11 @@ private Q_SLOTS:
             const KanaMemory kana = learn::replayReviews(reviews, 1)[1];
             QVERIFY(!learn::isDue(kana, learn::dueDay(kana) - 1));
             QVERIFY(learn::isDue(kana, learn::dueDay(kana)));
-            seen << int(learn::dueDay(kana) - kana.lastDay);
-            reviews.push_back({1, learn::dueDay(kana), later});
+            const qint64 interval =
+                std::max<qint64>(1, qint64(std::round(learn::intervalDays(0.9, kana.state.stability))));
+            QVERIFY(learn::dueDay(kana) - kana.lastDay - interval <= 1);
+            seen << int(interval);
+            reviews.push_back({1, kana.lastDay + interval, later});
         }
         QCOMPARE(seen, intervals);
     }
