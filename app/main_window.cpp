@@ -72,6 +72,13 @@ void Form1::createControls()
     StatsLabel->setCaption(QStringLiteral("100%"));
     StatsLabel->setAutoSize(true);
 
+    // Ours, below the given controls; it comes to the front when it tells.
+    m_mistake = new LabelControl(m_surface);
+    m_mistake->setBackColor(QColor(128, 0, 0));
+    m_mistake->setForeColor(QColor(255, 255, 255));
+    m_mistake->setFont(boldFont(QStringLiteral("Arial"), 28));
+    m_mistake->setAutoSize(true);
+
     // Within an array the highest element lies lowest and element 0 on top.
     for (int i = kana::KataCount; i >= 0; --i)
         Kata[i] = new ImageControl(m_surface);
@@ -84,12 +91,6 @@ void Form1::createControls()
     Shadow->setBackColor(QColor(0, 0, 128));
     Shadow->setForeColor(QColor(255, 255, 255));
     Shadow->setFont(boldFont(QStringLiteral("Arial"), 72));
-
-    m_mistake = new LabelControl(m_surface);
-    m_mistake->setBackColor(QColor(128, 0, 0));
-    m_mistake->setForeColor(QColor(255, 255, 255));
-    m_mistake->setFont(boldFont(QStringLiteral("Arial"), 28));
-    m_mistake->setAutoSize(true);
 }
 
 void Form1::loadTiles()

@@ -5,6 +5,10 @@
 #include <optional>
 #include <vector>
 
+namespace learn {
+struct StudyFacts;
+}
+
 namespace drill {
 
 // A study game as the journal's answers shape it.
@@ -22,5 +26,8 @@ struct StudyPlan
     // often first; element 0 belongs to no tile.
     std::vector<std::vector<int>> confusions;
 };
+
+// The study game the journal's facts call for on `today`.
+StudyPlan planStudy(const learn::StudyFacts &facts, qint64 today);
 
 } // namespace drill

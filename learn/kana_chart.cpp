@@ -3,6 +3,7 @@
 
 #include "kana/kana_sets.h"
 #include "learn/chart_page.h"
+#include "learn/side_window.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -47,7 +48,7 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     , m_kataPage(new ChartPage(false, counters.kataRight, counters.kataWrong))
     , m_askSaveName([](QWidget *parent, const QString &suggestedName) {
         return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Chart", "Save picture"),
-                                            QDir::home().filePath(suggestedName),
+                                            saveFolderFile(suggestedName),
                                             QCoreApplication::translate("Chart", "PNG pictures (*.png)"));
     })
     , m_today([] { return learn::localDay(QDateTime::currentMSecsSinceEpoch()); })
@@ -226,24 +227,13 @@ void KanaChart::answerCounted(bool hira, int index)
 
 void KanaChart::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!closeOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void KanaChart::savePictureClicked()
 {
     const bool hira = showsHira();
-    QString path = m_askSaveName(this, defaultPictureName(hira));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".png");
-    if (!savePicture(hira, path)) {
-        QMessageBox::warning(this, QCoreApplication::translate("Chart", "Kana chart"),
-                             QCoreApplication::translate("Chart", "The picture could not be saved as %1.")
-                                 .arg(QDir::toNativeSeparators(path)));
-    }
+    savePictureTo(this, QCoreApplication::translate("Chart", "Kana chart"), m_askSaveName(this, defaultPictureName(hira)),
+                  [&](const QString &path) { return savePicture(hira, path); });
 }

@@ -57,6 +57,8 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
     connect(m_speakAction, &QAction::toggled, this, &LearningAids::speakToggled);
     connect(m_progressAction, &QAction::triggered, this, &LearningAids::openProgress);
+    connect(m_journal.get(), &AnswerJournal::studyFactsReady, this, &LearningAids::studyFactsArrived);
+    connect(m_journal.get(), &AnswerJournal::studyFactsFailed, this, &LearningAids::studyFactsFailed);
     connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
         if (m_progress && m_progress->isVisible())
             m_progress->refresh();
@@ -123,25 +125,38 @@ bool LearningAids::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// A Learn window that is open is raised; otherwise one closed a moment ago,
+// which may still wait for its deletion, goes, and `make` opens a new one
+// that closes with the game.
+template <typename Window, typename Make>
+bool raiseOrMake(QPointer<Window> &window, const Make &make)
+{
+    if (window && window->isVisible()) {
+        window->raise();
+        return false;
+    }
+    delete window;
+    window = make();
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    return true;
+}
+
+} // namespace
+
 void LearningAids::openChart()
 {
-    if (m_chart && m_chart->isVisible()) {
-        m_chart->showSet(m_playingHira());
-        m_chart->raise();
+    const bool made = raiseOrMake(m_chart, [this] { return new KanaChart(m_counters); });
+    m_chart->showSet(m_playingHira());
+    if (!made)
         return;
-    }
-    // One closed a moment ago may still wait for its deletion.
-    delete m_chart;
-    m_chart = new KanaChart(m_counters);
-    // Closing the game alone ends the program; the chart goes with it.
-    m_chart->setAttribute(Qt::WA_QuitOnClose, false);
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
     m_chart->setSpeedRequester([this](bool hira) { m_journal->requestSpeeds(hira); });
     connect(m_journal.get(), &AnswerJournal::speedsReady, m_chart, &KanaChart::speedsArrived);
     m_chart->setMemoryRequester([this](bool hira) { m_journal->requestStudyFacts(hira); });
     m_chart->setDayClock([this] { return localDay(m_journal->now()); });
     connect(m_journal.get(), &AnswerJournal::studyFactsReady, m_chart, &KanaChart::studyFactsArrived);
-    m_chart->showSet(m_playingHira());
     showBesideGame(m_chart, m_game, m_chart->readableSize());
 }
 
@@ -152,28 +167,39 @@ ProgressWindow *LearningAids::progress() const
 
 void LearningAids::openProgress()
 {
-    if (m_progress && m_progress->isVisible()) {
-        m_progress->refresh();
-        m_progress->raise();
-        return;
-    }
-    // One closed a moment ago may still wait for its deletion.
-    delete m_progress;
-    m_progress = new ProgressWindow(m_journal.get(), m_counters, m_playingHira);
-    m_progress->setAttribute(Qt::WA_QuitOnClose, false);
+    const bool made =
+        raiseOrMake(m_progress, [this] { return new ProgressWindow(m_journal.get(), m_counters, m_playingHira); });
     m_progress->refresh();
-    showBesideGame(m_progress, m_game, m_progress->minimumSizeHint());
+    if (made)
+        showBesideGame(m_progress, m_game, m_progress->minimumSizeHint());
 }
 
 void LearningAids::planStudy(bool hira)
 {
-    // STUDYPLAN: asks the journal once its memory side lands.
-    drill::StudyPlan plan;
-    plan.hira = hira;
-    for (int i = 1; i <= 10; ++i)
-        plan.queue << QString::number(i);
-    plan.fresh = 10;
-    Q_EMIT studyPlanned(plan);
+    // The journal answers after every answer handed to it, so the plan
+    // knows the game just played.
+    m_studyWanted = hira;
+    m_journal->requestStudyFacts(hira);
+}
+
+void LearningAids::studyFactsArrived(const StudyFacts &facts)
+{
+    if (m_studyWanted != facts.hira)
+        return;
+    m_studyWanted.reset();
+    Q_EMIT studyPlanned(drill::planStudy(facts, localDay(m_journal->now())));
+}
+
+void LearningAids::studyFactsFailed(bool hira, const QString &problem)
+{
+    if (m_studyWanted != hira)
+        return;
+    m_studyWanted.reset();
+    // Without the journal every kana counts as new: the learner can still study.
+    qWarning("Tirasol: the journal could not be read for a study game: %s", qPrintable(problem));
+    StudyFacts none;
+    none.hira = hira;
+    Q_EMIT studyPlanned(drill::planStudy(none, localDay(m_journal->now())));
 }
 
 void LearningAids::speak(bool hira, int index)

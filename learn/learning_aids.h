@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -16,6 +17,7 @@ class QMenu;
 namespace learn {
 
 class AnswerJournal;
+struct StudyFacts;
 class ProgressWindow;
 class ReadingVoice;
 
@@ -74,6 +76,8 @@ private:
     void openChart();
     void openProgress();
     void planStudy(bool hira);
+    void studyFactsArrived(const StudyFacts &facts);
+    void studyFactsFailed(bool hira, const QString &problem);
     void speak(bool hira, int index);
     void speakToggled(bool on);
     void prepareVoice();
@@ -99,6 +103,8 @@ private:
     // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;
+    // The set of the study game asked for, until the journal answers.
+    std::optional<bool> m_studyWanted;
     bool m_painted = false;
 };
 

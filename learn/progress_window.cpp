@@ -2,6 +2,7 @@
 #include "learn/progress_window.h"
 
 #include "kana/kana_sets.h"
+#include "learn/side_window.h"
 #include "record/answer_journal.h"
 
 #include <QBarCategoryAxis>
@@ -120,7 +121,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     // It stands beside the game and leaves the keys with it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_askSaveName = [](QWidget *parent, const QString &suggested, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, QString(), QDir::current().filePath(suggested), filter);
+        return QFileDialog::getSaveFileName(parent, QString(), saveFolderFile(suggested), filter);
     };
 
     auto *top = new QHBoxLayout;
@@ -499,16 +500,9 @@ void ProgressWindow::savePictureClicked()
 {
     const QString suggested = m_playingHira() ? QStringLiteral("tirasol-hiragana-progress.png")
                                               : QStringLiteral("tirasol-katakana-progress.png");
-    QString path = m_askSaveName(this, suggested, QCoreApplication::translate("Progress", "PNG pictures (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".png");
-    if (!savePicture(path)) {
-        QMessageBox::warning(this, QCoreApplication::translate("Progress", "Progress"),
-                             QCoreApplication::translate("Progress", "The picture could not be saved as %1.")
-                                 .arg(QDir::toNativeSeparators(path)));
-    }
+    savePictureTo(this, QCoreApplication::translate("Progress", "Progress"),
+                  m_askSaveName(this, suggested, QCoreApplication::translate("Progress", "PNG pictures (*.png)")),
+                  [this](const QString &path) { return savePicture(path); });
 }
 
 void ProgressWindow::exportClicked()
@@ -524,11 +518,8 @@ void ProgressWindow::exportClicked()
 
 void ProgressWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!closeOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace learn

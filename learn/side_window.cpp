@@ -6,10 +6,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +25,8 @@
 namespace learn {
 
 namespace {
+
+const QString SaveFolderKey = QStringLiteral("learn/saveFolder");
 
 // Sees every key the window's controls are given, before they do, and sends
 // the game's keys on to whatever in the game would have had them.
@@ -63,6 +70,39 @@ private:
 bool isGameKey(int key, Qt::KeyboardModifiers modifiers)
 {
     return drill::gameKey(key, modifiers) != drill::GameKey::None;
+}
+
+bool closeOnEscape(QWidget *window, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    window->close();
+    return true;
+}
+
+QString saveFolderFile(const QString &name)
+{
+    QString folder = QSettings().value(SaveFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name);
+}
+
+void savePictureTo(QWidget *window, const QString &title, QString path, const std::function<bool(const QString &)> &save)
+{
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    if (!save(path)) {
+        QMessageBox::warning(window, title,
+                             QCoreApplication::translate("Chart", "The picture could not be saved as %1.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    QSettings().setValue(SaveFolderKey, QFileInfo(path).absolutePath());
 }
 
 void showBesideGame(QWidget *window, QWidget *game, QSize readable)

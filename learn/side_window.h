@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
+#include <functional>
 #include <Qt>
 
+class QKeyEvent;
 class QWidget;
 
 namespace learn {
@@ -19,5 +22,17 @@ bool isGameKey(int key, Qt::KeyboardModifiers modifiers);
 // reaches the game. Closed, it is deleted, and the memory its pictures took
 // goes back to the system. The window must not have been shown before.
 void showBesideGame(QWidget *window, QWidget *game, QSize readable);
+
+// A plain Esc closes a Learn window; returns whether it did.
+bool closeOnEscape(QWidget *window, const QKeyEvent *event);
+
+// Where a Learn window offers to save a file: in the folder last saved to,
+// else the user's Pictures folder.
+QString saveFolderFile(const QString &name);
+
+// Save picture: writes the picture with `save` to `path` (".png" added when
+// it has no suffix), remembers its folder for the next time, and warns
+// under `title` when it could not be written. An empty path saves nothing.
+void savePictureTo(QWidget *window, const QString &title, QString path, const std::function<bool(const QString &)> &save);
 
 } // namespace learn

@@ -99,7 +99,8 @@ private Q_SLOTS:
         QStringList items;
         for (QAction *a : aids->menu()->actions())
             items << a->text();
-        QCOMPARE(items, (QStringList{"Kana chart", "Speak readings", "Progress"}));
+        QCOMPARE(items, (QStringList{"Kana chart", "Speak readings", "Progress", "", "Study Hiragana", "Study Katakana",
+                                     "Show my mistakes"}));
         QVERIFY(!aids->chartAction()->isCheckable());
         QVERIFY(aids->speakAction()->isCheckable());
         QVERIFY(aids->speakAction()->isChecked());
