@@ -28,8 +28,8 @@ StudyQueue studyQueue(std::span<const std::optional<double>> recall, std::span<c
                      [&recall](int a, int b) { return *recall[std::size_t(a)] < *recall[std::size_t(b)]; });
 
     StudyQueue queue;
-    queue.dueCount = int(due.size());
-    queue.newCount = int(fresh.size());
+    queue.due = int(due.size());
+    queue.fresh = int(fresh.size());
     queue.tiles = std::move(due);
     queue.tiles.insert(queue.tiles.end(), fresh.begin(), fresh.end());
     return queue;

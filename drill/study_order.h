@@ -16,8 +16,9 @@ struct StudyQueue
 {
     // Tile indexes in the order the game brings them.
     std::vector<int> tiles;
-    int dueCount = 0;
-    int newCount = 0;
+    // For the status line: how many of them are due, and how many new.
+    int due = 0;
+    int fresh = 0;
 };
 
 // The study game's queue: the due tiles, least likely recalled first, then up

@@ -143,8 +143,8 @@ void TestStudyOrder::queue()
     const std::vector<int> order(chartOrder.begin(), chartOrder.end());
     const drill::StudyQueue queue = drill::studyQueue(chances, order);
     QCOMPARE(QList<int>(queue.tiles.begin(), queue.tiles.end()), expected);
-    QCOMPARE(queue.dueCount, due);
-    QCOMPARE(queue.newCount, fresh);
+    QCOMPARE(queue.due, due);
+    QCOMPARE(queue.fresh, fresh);
 }
 
 // The real set brings ta before chi though chi's index is the lower one.
@@ -160,8 +160,8 @@ void TestStudyOrder::queueOfARealSet()
 
     const drill::StudyQueue queue = drill::studyQueue(true, recall);
     QCOMPARE(readingsOf(true, queue.tiles), (QStringList{"ta", "chi", "ha", "hi", "fu"} + fresh));
-    QCOMPARE(queue.dueCount, 5);
-    QCOMPARE(queue.newCount, 5);
+    QCOMPARE(queue.due, 5);
+    QCOMPARE(queue.fresh, 5);
 }
 
 QTEST_APPLESS_MAIN(TestStudyOrder)
