@@ -10,6 +10,8 @@ namespace drill {
 // reading that sounds like the right one as a wrong one.
 bool isRightChoice(const QString &chosen, const QString &reading);
 
+// Whether `chosen` answers a tile whose reading is `reading`: the same
+// reading, or another spelling of the same sound (ぢ "di" for じ "zi").
 bool isRightReading(const QString &chosen, const QString &reading);
 
 } // namespace drill

@@ -33,6 +33,12 @@ inline std::span<const KanaTile> tiles(bool hira)
     return KataTiles;
 }
 
+// A set's size N, its tiles' highest index.
+inline int tileCount(bool hira)
+{
+    return hira ? HiraCount : KataCount;
+}
+
 // A set's readings, indexed by tile; element 0 is empty.
 QStringList readings(bool hira);
 

@@ -41,16 +41,9 @@ const char *const PlotTitles[] = {
     QT_TRANSLATE_NOOP("Progress", "Answers per day"), QT_TRANSLATE_NOOP("Progress", "Share answered right (%)"),
     QT_TRANSLATE_NOOP("Progress", "Median answer time (s)"), QT_TRANSLATE_NOOP("Progress", "Kana in the green band")};
 
-std::span<const kana::KanaTile> catalogue(bool hira)
-{
-    if (hira)
-        return kana::HiraTiles;
-    return kana::KataTiles;
-}
-
 QString readingOf(bool hira, int tile)
 {
-    const auto tiles = catalogue(hira);
+    const auto tiles = kana::tiles(hira);
     return tile > 0 && std::size_t(tile) < tiles.size() ? QString::fromLatin1(tiles[std::size_t(tile)].reading)
                                                         : QString();
 }
@@ -432,7 +425,7 @@ void ProgressWindow::display(const ProgressData &data)
     const int seconds = int(std::max(5.0, std::ceil(top[MedianTime] * 1.1)));
     m_yAxes[MedianTime]->setRange(0, seconds);
     m_yAxes[MedianTime]->setTickCount(seconds <= 10 ? seconds + 1 : 6);
-    const int setSize = hira ? kana::HiraCount : kana::KataCount;
+    const int setSize = kana::tileCount(hira);
     const int greenTop = 25 * ((setSize + 24) / 25);
     m_yAxes[Green]->setRange(0, greenTop);
     m_yAxes[Green]->setTickCount(greenTop / 25 + 1);

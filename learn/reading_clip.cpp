@@ -35,10 +35,9 @@ QString clipCharacters(const QString &characters)
 
 QString readingClipPath(bool hira, int index)
 {
-    const int count = hira ? kana::HiraCount : kana::KataCount;
-    if (index < 1 || index > count)
+    if (index < 1 || index > kana::tileCount(hira))
         return QString();
-    const char *shows = hira ? kana::HiraTiles[index].shows : kana::KataTiles[index].shows;
+    const char *shows = kana::tiles(hira)[std::size_t(index)].shows;
     return QStringLiteral(":/kana/sounds/") + clipFileName(clipCharacters(QString::fromUtf8(shows)));
 }
 

@@ -222,7 +222,7 @@ void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool r
     bool cleared = false;
     if (m_inGame && right && hira == m_gameHira) {
         m_cleared.insert(index);
-        cleared = m_cleared.size() == (hira ? kana::HiraCount : kana::KataCount);
+        cleared = m_cleared.size() == kana::tileCount(hira);
     }
     if (cleared)
         m_inGame = false;

@@ -85,16 +85,9 @@ int nativeCode(const QSqlError &error)
     return error.nativeErrorCode().section(QLatin1Char(' '), 0, 0).toInt() & 0xff;
 }
 
-std::span<const kana::KanaTile> catalogue(bool hira)
-{
-    if (hira)
-        return kana::HiraTiles;
-    return kana::KataTiles;
-}
-
 int tileOfReading(bool hira, const QString &reading)
 {
-    const auto tiles = catalogue(hira);
+    const auto tiles = kana::tiles(hira);
     for (std::size_t i = 1; i < tiles.size(); ++i) {
         if (reading == QLatin1String(tiles[i].reading))
             return int(i);
@@ -664,7 +657,7 @@ std::optional<std::vector<std::optional<int>>> JournalStore::speeds(bool hira)
     query.prepare(QStringLiteral("SELECT answer_ms FROM answers WHERE kana_set = ? AND tile = ?"
                                  " ORDER BY at_ms DESC LIMIT %1")
                       .arg(SpeedWindow));
-    const int count = int(catalogue(hira).size()) - 1;
+    const int count = kana::tileCount(hira);
     std::vector<std::optional<int>> result(std::size_t(count + 1));
     for (int tile = 1; tile <= count; ++tile) {
         query.bindValue(0, setName(hira));
@@ -708,7 +701,7 @@ bool JournalStore::exportCsv(const QString &target, QString *error)
     while (query.next()) {
         const bool hira = query.value(1).toString() == QLatin1String("hira");
         const int tile = query.value(2).toInt();
-        const auto tiles = catalogue(hira);
+        const auto tiles = kana::tiles(hira);
         const bool known = tile > 0 && std::size_t(tile) < tiles.size();
         const QString stamp = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), QTimeZone::utc())
                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));

@@ -44,6 +44,7 @@ class TestKanaSets : public QObject
 
 private Q_SLOTS:
     void catalogueSizes();
+    void lookupByFlag();
     void readingsAreShortLowerCaseAndUniqueInTheirSet_data();
     void readingsAreShortLowerCaseAndUniqueInTheirSet();
     void katakanaHoldEveryHiraganaReadingAndFifteenMore();
@@ -71,6 +72,18 @@ void TestKanaSets::catalogueSizes()
         QCOMPARE(empty.width, 0);
         QCOMPARE(empty.height, 0);
     }
+}
+
+// Callers that hold a set as a flag reach its catalogue and size through one
+// lookup; true is the hiragana set.
+void TestKanaSets::lookupByFlag()
+{
+    QCOMPARE(kana::tiles(true).data(), HiraTiles.data());
+    QCOMPARE(kana::tiles(true).size(), HiraTiles.size());
+    QCOMPARE(kana::tiles(false).data(), KataTiles.data());
+    QCOMPARE(kana::tiles(false).size(), KataTiles.size());
+    QCOMPARE(kana::tileCount(true), kana::HiraCount);
+    QCOMPARE(kana::tileCount(false), kana::KataCount);
 }
 
 void TestKanaSets::readingsAreShortLowerCaseAndUniqueInTheirSet_data()
