@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include "drill/study_draw.h"
 #include "record/history_rules.h"
 
 #include <QLocale>
@@ -28,6 +29,5 @@ drill::OtherReadings Form1::studyReadings(bool hira, int index, const std::funct
     const std::size_t tile = std::size_t(index);
     const std::vector<int> none;
     const std::vector<int> &confused = tile < m_study.confusions.size() ? m_study.confusions[tile] : none;
-    (void)confused; // STUDYDRAW
-    return drill::drawOtherReadings(kana::readings(hira), kana::readings(hira)[index], next);
+    return drill::drawStudyReadings(hira, index, confused, next);
 }

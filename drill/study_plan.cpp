@@ -3,6 +3,7 @@
 
 #include "drill/study_order.h"
 #include "kana/kana_sets.h"
+#include "record/journal_store.h"
 #include "record/memory_model.h"
 
 #include <algorithm>

@@ -48,7 +48,7 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     , m_kataPage(new ChartPage(false, counters.kataRight, counters.kataWrong))
     , m_askSaveName([](QWidget *parent, const QString &suggestedName) {
         return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Chart", "Save picture"),
-                                            saveFolderFile(suggestedName),
+                                            learn::saveFolderFile(suggestedName),
                                             QCoreApplication::translate("Chart", "PNG pictures (*.png)"));
     })
     , m_today([] { return learn::localDay(QDateTime::currentMSecsSinceEpoch()); })
@@ -227,13 +227,14 @@ void KanaChart::answerCounted(bool hira, int index)
 
 void KanaChart::keyPressEvent(QKeyEvent *event)
 {
-    if (!closeOnEscape(this, event))
+    if (!learn::closeOnEscape(this, event))
         QWidget::keyPressEvent(event);
 }
 
 void KanaChart::savePictureClicked()
 {
     const bool hira = showsHira();
-    savePictureTo(this, QCoreApplication::translate("Chart", "Kana chart"), m_askSaveName(this, defaultPictureName(hira)),
-                  [&](const QString &path) { return savePicture(hira, path); });
+    learn::savePictureTo(this, QCoreApplication::translate("Chart", "Kana chart"),
+                         m_askSaveName(this, defaultPictureName(hira)),
+                         [&](const QString &path) { return savePicture(hira, path); });
 }

@@ -130,8 +130,7 @@ namespace {
 // A Learn window that is open is raised; otherwise one closed a moment ago,
 // which may still wait for its deletion, goes, and `make` opens a new one
 // that closes with the game.
-template <typename Window, typename Make>
-bool raiseOrMake(QPointer<Window> &window, const Make &make)
+template <typename Window, typename Make> bool raiseOrMake(QPointer<Window> &window, const Make &make)
 {
     if (window && window->isVisible()) {
         window->raise();

@@ -90,7 +90,8 @@ QString saveFolderFile(const QString &name)
     return QDir(folder).filePath(name);
 }
 
-void savePictureTo(QWidget *window, const QString &title, QString path, const std::function<bool(const QString &)> &save)
+void savePictureTo(QWidget *window, const QString &title, QString path,
+                   const std::function<bool(const QString &)> &save)
 {
     if (path.isEmpty())
         return;

@@ -33,6 +33,7 @@ QString saveFolderFile(const QString &name);
 // Save picture: writes the picture with `save` to `path` (".png" added when
 // it has no suffix), remembers its folder for the next time, and warns
 // under `title` when it could not be written. An empty path saves nothing.
-void savePictureTo(QWidget *window, const QString &title, QString path, const std::function<bool(const QString &)> &save);
+void savePictureTo(QWidget *window, const QString &title, QString path,
+                   const std::function<bool(const QString &)> &save);
 
 } // namespace learn

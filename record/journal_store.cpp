@@ -615,7 +615,7 @@ std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
         fail(QStringLiteral("cannot read"), query.lastError());
         return std::nullopt;
     }
-    const int tileCount = int(catalogue(hira).size()) - 1;
+    const int tileCount = kana::tileCount(hira);
     // The tiles each game has answered so far. An answer whose game could
     // not be written stands alone.
     std::unordered_map<qint64, std::bitset<MaxTiles>> answered;
