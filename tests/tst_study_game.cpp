@@ -82,6 +82,23 @@ private Q_SLOTS:
         QSettings().setValue(QStringLiteral("learn/speakReadings"), true);
     }
 
+    // The Learn menu's command plans the game from the journal and starts it:
+    // a learner with no answers yet gets ten new kana of the set.
+    void studyStartsFromTheLearnMenu()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        w.learningAids()->setSpeaker([](bool, int) {});
+        QVERIFY(f.showAndWait());
+        w.learningAids()->studyAction(false)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(p.ActiveSet(), QStringLiteral("kata"), 10000);
+        QCOMPARE(p.session().kind(), drill::GameKind::Study);
+        QCOMPARE(p.session().itemsLeft(), 10);
+        QCOMPARE(p.session().onBoardCount(), 5);
+        QCOMPARE(p.surface()->printedLines(), QStringList{" Study :  due 0   new 10"});
+    }
+
     // A first miss shows and says the kana whose reading was chosen; a second
     // leaves the list open with the right reading marked, and says it.
     void wrongAnswersTeach()

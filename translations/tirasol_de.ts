@@ -111,6 +111,65 @@
         <source>Progress</source>
         <translation>Fortschritt</translation>
     </message>
+    <message>
+        <source>recalled today: 60 % or less</source>
+        <translation>heute erinnert: 60 % oder weniger</translation>
+    </message>
+    <message>
+        <source>90 %</source>
+        <translation>90 %</translation>
+    </message>
+    <message>
+        <source>due for review</source>
+        <translation>zur Wiederholung fällig</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more within a week</source>
+        <translation>
+            <numerusform>%n weiteres innerhalb einer Woche</numerusform>
+            <numerusform>%n weitere innerhalb einer Woche</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 answered</source>
+        <translation>%1 von %2 beantwortet</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>fällig</translation>
+    </message>
+    <message>
+        <source>due tomorrow</source>
+        <translation>morgen fällig</translation>
+    </message>
+    <message>
+        <source>due in %1 days</source>
+        <translation>in %1 Tagen fällig</translation>
+    </message>
+    <message>
+        <source>%1: recalled today at %2, %3</source>
+        <translation>%1: heute zu %2 erinnert, %3</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Gedächtnis</translation>
+    </message>
+    <message>
+        <source>How likely each kana is recalled today, from your answers; the kana due for review are marked</source>
+        <translation>Wie wahrscheinlich du dich heute an jedes Kana erinnerst, nach deinen Antworten; die zur Wiederholung fälligen Kana sind markiert</translation>
+    </message>
+    <message>
+        <source>Study Hiragana</source>
+        <translation>Hiragana lernen</translation>
+    </message>
+    <message>
+        <source>Study Katakana</source>
+        <translation>Katakana lernen</translation>
+    </message>
+    <message>
+        <source>Show my mistakes</source>
+        <translation>Meine Fehler zeigen</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -209,6 +268,14 @@
         <source>Credits</source>
         <translation>Mitwirkende</translation>
     </message>
+    <message>
+        <source> Nothing to study now. Next kana due: %1</source>
+        <translation> Jetzt gibt es nichts zu lernen. Nächstes Kana fällig: %1</translation>
+    </message>
+    <message>
+        <source> Nothing to study now.</source>
+        <translation> Jetzt gibt es nichts zu lernen.</translation>
+    </message>
 </context>
 <context>
     <name>Game</name>
@@ -243,6 +310,33 @@
     <message>
         <source>Live Stats OFF</source>
         <translation>Spielstand AUS</translation>
+    </message>
+    <message>
+        <source> Study :  due %1   new %2</source>
+        <translation> Lernen :  fällig %1   neu %2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalStore</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine Datei, die es nicht gibt, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine leere Datei anderswo und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>kann nicht geöffnet werden: sie ist hier nicht lesbar</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>sie ist kein Tirasol-Protokoll, sondern eine andere Datei, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>sie ist die Datenbank eines anderen Programms und bleibt, wie sie ist</translation>
     </message>
 </context>
 <context>
@@ -356,12 +450,24 @@
         <translation>PNG-Bilder (*.png)</translation>
     </message>
     <message>
-        <source>The picture could not be saved as %1.</source>
-        <translation>Das Bild konnte nicht als %1 gespeichert werden.</translation>
-    </message>
-    <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Kana due for review, next 14 days</source>
+        <translation>Zur Wiederholung fällige Kana, nächste 14 Tage</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>The answer journal is busy: another program holds it, so the figures here may be behind (answers waiting: %1).</source>
+        <translation>Das Antwortprotokoll ist belegt: Ein anderes Programm hält es, daher können die Zahlen hier zurückliegen (wartende Antworten: %1).</translation>
+    </message>
+    <message>
+        <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
+        <translation>Das Antwortprotokoll kann gerade nicht geschrieben werden, daher können die Zahlen hier zurückliegen (wartende Antworten: %1).</translation>
     </message>
 </context>
 <context>
@@ -509,6 +615,59 @@
     <message>
         <source>%1: the wrong count on line %2 is out of range</source>
         <translation>%1: die Zahl falscher Antworten in Zeile %2 liegt außerhalb des gültigen Bereichs</translation>
+    </message>
+    <message>
+        <source>; this run&apos;s answers to it are kept in %1 and added to it at the next start in this folder</source>
+        <translation>; die Antworten dieser Sitzung dazu werden in %1 aufbewahrt und beim nächsten Start in diesem Ordner hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Unable to save stats files for Tirasol.<byte value="xd"/><byte value="xd"/>Another window of Tirasol in this folder holds them locked.</source>
+        <translation>Die Statistikdateien von Tirasol konnten nicht gespeichert werden.<byte value="xd"/><byte value="xd"/>Ein anderes Tirasol-Fenster in diesem Ordner hält sie gesperrt.</translation>
+    </message>
+    <message>
+        <source>Unable to save stats files for Tirasol.<byte value="xd"/><byte value="xd"/>The disk is full.</source>
+        <translation>Die Statistikdateien von Tirasol konnten nicht gespeichert werden.<byte value="xd"/><byte value="xd"/>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>The answers of this game are kept and will be added to the record when Tirasol next starts in this folder.</source>
+        <translation><byte value="xd"/><byte value="xd"/>Die Antworten dieses Spiels werden aufbewahrt und der Bilanz hinzugefügt, wenn Tirasol das nächste Mal in diesem Ordner startet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Answers an earlier game could not save, now added to your record: %n.</source>
+        <translation>
+            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt deiner Bilanz hinzugefügt: %n.</numerusform>
+            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt deiner Bilanz hinzugefügt: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>They are kept, and saved by themselves as soon as that can be done.</source>
+        <translation>Sie werden aufbewahrt und von selbst gespeichert, sobald das möglich ist.</translation>
+    </message>
+    <message>
+        <source>They are kept while the game is open, and saved by themselves as soon as that can be done.</source>
+        <translation>Sie werden aufbewahrt, solange das Spiel offen ist, und von selbst gespeichert, sobald das möglich ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Answers not saved yet: %n (%1).</source>
+        <translation>
+            <numerusform>Noch nicht gespeicherte Antwort: %n (%1).</numerusform>
+            <numerusform>Noch nicht gespeicherte Antworten: %n (%1).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your answers are saved again.</source>
+        <translation>Deine Antworten werden wieder gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>A count reached the largest the record can hold (%1); answers not counted: %n.</source>
+        <translation>
+            <numerusform>Eine Zahl hat den größten Wert erreicht, den die Bilanz fassen kann (%1); nicht gezählte Antwort: %n.</numerusform>
+            <numerusform>Eine Zahl hat den größten Wert erreicht, den die Bilanz fassen kann (%1); nicht gezählte Antworten: %n.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,65 @@
         <source>Progress</source>
         <translation>Progreso</translation>
     </message>
+    <message>
+        <source>recalled today: 60 % or less</source>
+        <translation>recordado hoy: 60 % o menos</translation>
+    </message>
+    <message>
+        <source>90 %</source>
+        <translation>90 %</translation>
+    </message>
+    <message>
+        <source>due for review</source>
+        <translation>pendiente de repaso</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more within a week</source>
+        <translation>
+            <numerusform>%n más en una semana</numerusform>
+            <numerusform>%n más en una semana</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 answered</source>
+        <translation>%1 de %2 respondidos</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>pendiente</translation>
+    </message>
+    <message>
+        <source>due tomorrow</source>
+        <translation>pendiente mañana</translation>
+    </message>
+    <message>
+        <source>due in %1 days</source>
+        <translation>pendiente en %1 días</translation>
+    </message>
+    <message>
+        <source>%1: recalled today at %2, %3</source>
+        <translation>%1: recordado hoy al %2, %3</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>How likely each kana is recalled today, from your answers; the kana due for review are marked</source>
+        <translation>Qué probabilidad hay de recordar hoy cada kana, según tus respuestas; los kana pendientes de repaso están marcados</translation>
+    </message>
+    <message>
+        <source>Study Hiragana</source>
+        <translation>Estudiar hiragana</translation>
+    </message>
+    <message>
+        <source>Study Katakana</source>
+        <translation>Estudiar katakana</translation>
+    </message>
+    <message>
+        <source>Show my mistakes</source>
+        <translation>Mostrar mis errores</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -209,6 +268,14 @@
         <source>Credits</source>
         <translation>Créditos</translation>
     </message>
+    <message>
+        <source> Nothing to study now. Next kana due: %1</source>
+        <translation> Nada que estudiar ahora. Próximo kana pendiente: %1</translation>
+    </message>
+    <message>
+        <source> Nothing to study now.</source>
+        <translation> Nada que estudiar ahora.</translation>
+    </message>
 </context>
 <context>
     <name>Game</name>
@@ -243,6 +310,33 @@
     <message>
         <source>Live Stats OFF</source>
         <translation>Marcador oculto</translation>
+    </message>
+    <message>
+        <source> Study :  due %1   new %2</source>
+        <translation> Estudio :  pendientes %1   nuevos %2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalStore</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>es un enlace a un archivo que no existe, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>es un enlace a un archivo vacío en otro lugar, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>no se puede abrir: aquí no se puede leer</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>no es un registro de Tirasol sino otro archivo, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>es la base de datos de otro programa, y se deja tal como está</translation>
     </message>
 </context>
 <context>
@@ -356,12 +450,24 @@
         <translation>Imágenes PNG (*.png)</translation>
     </message>
     <message>
-        <source>The picture could not be saved as %1.</source>
-        <translation>No se pudo guardar la imagen como %1.</translation>
-    </message>
-    <message>
         <source>CSV files (*.csv)</source>
         <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Kana due for review, next 14 days</source>
+        <translation>Kana pendientes de repaso, próximos 14 días</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoy</translation>
+    </message>
+    <message>
+        <source>The answer journal is busy: another program holds it, so the figures here may be behind (answers waiting: %1).</source>
+        <translation>El registro de respuestas está ocupado: otro programa lo retiene, así que las cifras pueden ir retrasadas (respuestas en espera: %1).</translation>
+    </message>
+    <message>
+        <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
+        <translation>El registro de respuestas no se puede escribir ahora, así que las cifras pueden ir retrasadas (respuestas en espera: %1).</translation>
     </message>
 </context>
 <context>
@@ -509,6 +615,59 @@
     <message>
         <source>%1: the wrong count on line %2 is out of range</source>
         <translation>%1: la cuenta de fallos de la línea %2 está fuera de rango</translation>
+    </message>
+    <message>
+        <source>; this run&apos;s answers to it are kept in %1 and added to it at the next start in this folder</source>
+        <translation>; las respuestas de esta sesión se guardan en %1 y se añadirán en el próximo inicio en esta carpeta</translation>
+    </message>
+    <message>
+        <source>Unable to save stats files for Tirasol.<byte value="xd"/><byte value="xd"/>Another window of Tirasol in this folder holds them locked.</source>
+        <translation>No se pudieron guardar los archivos de estadísticas de Tirasol.<byte value="xd"/><byte value="xd"/>Otra ventana de Tirasol en esta carpeta los tiene bloqueados.</translation>
+    </message>
+    <message>
+        <source>Unable to save stats files for Tirasol.<byte value="xd"/><byte value="xd"/>The disk is full.</source>
+        <translation>No se pudieron guardar los archivos de estadísticas de Tirasol.<byte value="xd"/><byte value="xd"/>El disco está lleno.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>The answers of this game are kept and will be added to the record when Tirasol next starts in this folder.</source>
+        <translation><byte value="xd"/><byte value="xd"/>Las respuestas de esta partida se guardan y se añadirán al historial la próxima vez que Tirasol se inicie en esta carpeta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Answers an earlier game could not save, now added to your record: %n.</source>
+        <translation>
+            <numerusform>Respuestas que una partida anterior no pudo guardar, ya añadidas a tu historial: %n.</numerusform>
+            <numerusform>Respuestas que una partida anterior no pudo guardar, ya añadidas a tu historial: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>They are kept, and saved by themselves as soon as that can be done.</source>
+        <translation>Se conservan y se guardarán solas en cuanto sea posible.</translation>
+    </message>
+    <message>
+        <source>They are kept while the game is open, and saved by themselves as soon as that can be done.</source>
+        <translation>Se conservan mientras el juego esté abierto y se guardarán solas en cuanto sea posible.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Answers not saved yet: %n (%1).</source>
+        <translation>
+            <numerusform>Respuesta aún sin guardar: %n (%1).</numerusform>
+            <numerusform>Respuestas aún sin guardar: %n (%1).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your answers are saved again.</source>
+        <translation>Tus respuestas vuelven a guardarse.</translation>
+    </message>
+    <message numerus="yes">
+        <source>A count reached the largest the record can hold (%1); answers not counted: %n.</source>
+        <translation>
+            <numerusform>Un contador llegó al máximo que admite el historial (%1); respuesta no contada: %n.</numerusform>
+            <numerusform>Un contador llegó al máximo que admite el historial (%1); respuestas no contadas: %n.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
