@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/memory_model.h"
+
 #include <optional>
 #include <span>
 #include <vector>
@@ -8,7 +10,7 @@
 namespace drill {
 
 // A tile is due once the chance of recalling it has fallen below this.
-inline constexpr double DueBelow = 0.9;
+inline constexpr double DueBelow = learn::StudyRetention;
 // Never-answered tiles a study game brings besides the due ones.
 inline constexpr int NewPerGame = 10;
 

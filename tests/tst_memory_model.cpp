@@ -268,20 +268,20 @@ private Q_SLOTS:
     void dueOnNextDays()
     {
         std::vector<Review> reviews{
-            {1, 1000, Grade::Good},                         // due in 2 days
-            {2, 999, Grade::Good},                          // due tomorrow
+            {1, 1000, Grade::Good},                         // 2.3 days: due in 3 days
+            {2, 999, Grade::Good},                          // due in 2 days
             {3, 990, Grade::Again},                         // long overdue: today
-            {4, 998, Grade::Good},                          // due today
+            {4, 998, Grade::Good},                          // due tomorrow
             {5, 1000, Grade::Again},                        // a lapse the same day: due tomorrow
-            {6, 990, Grade::Good},   {6, 992, Grade::Good}, // due on day 1003
-            {7, 1000, Grade::Easy},                         // 8.3 days: due on day 1008
-            {8, 900, Grade::Good},   {8, 902, Grade::Good},  {8, 913, Grade::Good},   // 46 days on: day 959, overdue
-            {9, 950, Grade::Good},   {9, 952, Grade::Good},  {9, 963, Grade::Good},   // due on day 1009
-            {10, 990, Grade::Good},  {10, 992, Grade::Good}, {10, 1003, Grade::Good}, // day 1049, beyond
+            {6, 990, Grade::Good},   {6, 992, Grade::Good}, // 11.0 days: due on day 1003
+            {7, 1000, Grade::Easy},                         // 8.3 days: due on day 1009
+            {8, 900, Grade::Good},   {8, 902, Grade::Good},  {8, 913, Grade::Good},   // 46 days on: day 960, overdue
+            {9, 950, Grade::Good},   {9, 952, Grade::Good},  {9, 963, Grade::Good},   // due on day 1010
+            {10, 990, Grade::Good},  {10, 992, Grade::Good}, {10, 1003, Grade::Good}, // day 1050, beyond
         };
         const auto memory = learn::replayReviews(reviews, 12);
         const std::array<int, 14> due = learn::dueOnNextDays(memory, 1000);
-        const std::array<int, 14> expected{3, 2, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+        const std::array<int, 14> expected{2, 2, 1, 2, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0};
         QCOMPARE(due, expected);
         int sum = 0;
         for (int n : due)

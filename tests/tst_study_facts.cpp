@@ -109,13 +109,13 @@ private Q_SLOTS:
                                                      << "5:1";
         QTest::newRow("two games the same day") << "H 5+ H 5+"
                                                 << "5:G0 5:G0"
-                                                << "5:2";
+                                                << "5:3";
         QTest::newRow("games days apart, slow is hard") << "H 5+ 7+s d3 H 5+ 7- 7+"
                                                         << "5:G0 7:H0 5:G3 7:A3"
                                                         << "5:17 7:4";
         QTest::newRow("the other set's answers are not this set's") << "K 5- 5+ 6+ H 6+ K d2 6-"
                                                                     << "6:G0"
-                                                                    << "6:2";
+                                                                    << "6:3";
         QTest::newRow("nothing answered") << "H"
                                           << ""
                                           << "";

@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(p.session().kind(), drill::GameKind::Study);
         QCOMPARE(p.session().itemsLeft(), 10);
         QCOMPARE(p.session().onBoardCount(), 5);
-        QCOMPARE(p.surface()->printedLines(), QStringList{" Study :  due 0   new 10"});
+        QCOMPARE(p.surface()->printedLines(), QStringList{" Study :  due  0   new  10"});
     }
 
     // A first miss shows and says the kana whose reading was chosen; a second
