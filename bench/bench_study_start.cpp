@@ -5,6 +5,7 @@
 // sleeps taken out so that only the work is timed.
 #include "app/form1_probe.h"
 #include "drill/study_plan.h"
+#include "learn/learning_aids.h"
 #include "record/journal_store.h"
 
 #include <QApplication>
