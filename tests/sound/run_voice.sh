@@ -3,9 +3,8 @@
 # run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER STUDY SCRATCH CASE
 #
 # Plays the spoken readings through ReadingVoice (in voice_driver, or in the
-# window study_driver plays) to a
-# PulseAudio server of the test's own, records what its sink plays and checks
-# what was heard and when.
+# window that study_driver plays) to a PulseAudio server of the test's own,
+# records what its sink plays and checks what was heard and when.
 #   heard:     a reading is heard soon after speak(), whole: as long as the
 #              sound in its clip; the same tile again and another tile too.
 #   cut_off:   a new reading stops the one still playing.

@@ -15,9 +15,8 @@
 //                          the monotonic clock in nanoseconds when the answer
 //                          was counted, just after the reading was asked for.
 // Prints "ready PID" once the window is on screen, and ends when its input
-// does.
-// An answer the window does not take as asked is told on stderr and ends the
-// driver with status 1, as what should be heard is then unknown.
+// does. An answer the window does not take as asked is told on stderr and
+// ends the driver with status 1, as what should be heard is then unknown.
 #include "form_fixture.h"
 
 #include <QApplication>
