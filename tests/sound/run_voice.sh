@@ -493,7 +493,9 @@ study)
         read -r set tile with _ <<<"$play"
         [[ $set == study ]] && continue
         for t in "$tile" "$with"; do
-            ((t > 0)) && [[ -z ${clip_file[$set $t]:-} ]] || continue
+            if ((t == 0)) || [[ -n ${clip_file[$set $t]:-} ]]; then
+                continue
+            fi
             clip_sound "$set" "$t"
             clip_file[$set $t]=$scratch/clip-$clips.raw
             clip_length[$set $t]=$clip_ms
@@ -505,13 +507,16 @@ study)
     export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$scratch/config
     start_driver "$study"
     wait_lines "$scratch/driver.out" ready 1 >/dev/null
-    # The pause after each reading. Before a right answer, in turn, those of
-    # the many case: to the end with room to spare, cut off at once, to the
-    # end with the next right after it, cut off half-way, a long pause. Before
-    # a miss, whose tile shakes for some 400 ms before its reading is said,
-    # to the end with room to spare or with the next right after it. Where one
-    # tile is heard twice in a row, only the time tells the second from the
-    # first: the pause is then longer than a reading is looked for.
+    # As a quick learner does, the next tile of the game is picked and its
+    # readings opened while a reading is heard, so that the pause ends in the
+    # answer's key alone. The pause after each reading: before a right answer,
+    # in turn, those of the many case: to the end with room to spare, cut off
+    # at once, to the end with the next right after it, cut off half-way, a
+    # long pause. Before a miss, whose tile shakes for some 400 ms before its
+    # reading is said, to the end with room to spare or with the next right
+    # after it. Where one tile is heard twice in a row, only the time tells
+    # the second from the first: the pause is then longer than a reading is
+    # looked for.
     asked_list=() file_list=() games=0 answers=0 quick=0 slow=0
     for ((p = 0; p < ${#plays[@]}; ++p)); do
         if [[ ${plays[p]} == study* ]]; then
@@ -528,9 +533,10 @@ study)
             fail "answer $answers ($set $tile $with): the driver expects $asked_set $asked_tile to be heard, not $set $heard"
         asked_list+=("$at") file_list+=("${clip_file[$set $heard]}")
         length=${clip_length[$set $heard]}
-        next=${plays[p + 1]:-}
-        [[ $next == study* ]] && next=${plays[p + 2]}
-        read -r next_set _ next_with next_heard <<<"$next"
+        next=${plays[p + 1]:-} same_game=true
+        [[ $next == study* ]] && next=${plays[p + 2]} same_game=false
+        read -r next_set next_tile next_with next_heard <<<"$next"
+        $same_game && [[ -n $next_set ]] && say open "$next_set" "$next_tile"
         if [[ "$next_set $next_heard" == "$set $heard" ]]; then
             pause=1500
         elif [[ ${next_with:-0} == 0 ]]; then

@@ -4,11 +4,14 @@
 //   study SET TILE...      starts a study game of the set (hira or kata) with
 //                          those tiles, in that order, and prints "studying
 //                          SET";
-//   answer SET TILE WITH   picks the tile with Tab, feeding the board with the
+//   open SET TILE          picks the tile with Tab, feeding the board with the
 //                          space bar until it is there, opens its readings
-//                          with Return and answers with a digit: rightly when
-//                          WITH is 0, else with the reading of tile WITH in
-//                          place of a wrong one. Prints "asked SET HEARD AT":
+//                          with Return unless they are open, and prints
+//                          "opened SET TILE";
+//   answer SET TILE WITH   opens them likewise if need be, and answers with a
+//                          digit: rightly when WITH is 0, else with the
+//                          reading of tile WITH in place of a wrong one.
+//                          Prints "asked SET HEARD AT":
 //                          the tile whose reading must be heard now (the one
 //                          chosen on a tile's first miss in the game, the
 //                          tile itself on a later miss or a right answer) and
@@ -73,6 +76,13 @@ public:
             reply("studying " + words[1].toLatin1());
             return true;
         }
+        if (words.size() == 3 && words[0] == QLatin1String("open")) {
+            const bool hira = words[1] == QLatin1String("hira");
+            if (!open(hira, words[2].toInt()))
+                return false;
+            reply("opened " + words[1].toLatin1() + ' ' + words[2].toLatin1());
+            return true;
+        }
         if (words.size() == 4 && words[0] == QLatin1String("answer"))
             return answer(words[1] == QLatin1String("hira"), words[2].toInt(), words[3].toInt());
         return failed(QStringLiteral("unknown command: %1").arg(words.join(QLatin1Char(' '))));
@@ -95,7 +105,8 @@ private:
 
     void press(Qt::Key key) { QTest::keyClick(&m_window, key); }
 
-    bool answer(bool hira, int tile, int with)
+    // Picks the tile and opens its readings, unless they are open already.
+    bool open(bool hira, int tile)
     {
         const Form1Probe p(m_window);
         if (p.ActiveSet() != QLatin1String(hira ? "hira" : "kata"))
@@ -110,9 +121,19 @@ private:
             return failed(QStringLiteral("tile %1 could not be picked").arg(tile));
         if (!p.ChoicesList()->isVisible())
             press(Qt::Key_Return);
-        int row = int(p.ChoicesList()->items().indexOf(readingOf(hira, tile)));
-        if (!p.ChoicesList()->isVisible() || row < 0)
+        if (!p.ChoicesList()->isVisible())
             return failed(QStringLiteral("no readings of tile %1").arg(tile));
+        return true;
+    }
+
+    bool answer(bool hira, int tile, int with)
+    {
+        if (!open(hira, tile))
+            return false;
+        const Form1Probe p(m_window);
+        int row = int(p.ChoicesList()->items().indexOf(readingOf(hira, tile)));
+        if (row < 0)
+            return failed(QStringLiteral("the readings of tile %1 lack its own").arg(tile));
         if (with != 0) {
             row = row == 0 ? 1 : 0;
             p.ChoicesList()->setItemText(row, readingOf(hira, with));
