@@ -7,13 +7,16 @@ add_executable(clip_finder sound/clip_finder.cpp)
 add_executable(silent_server sound/silent_server.cpp)
 add_executable(voice_driver sound/voice_driver.cpp)
 target_link_libraries(voice_driver PRIVATE tirasol_core)
+add_executable(study_driver sound/study_driver.cpp)
+target_include_directories(study_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(study_driver PRIVATE tirasol_core Qt6::Test)
 
 find_program(TIRASOL_PULSEAUDIO pulseaudio)
 find_program(TIRASOL_PACTL pactl)
 find_program(TIRASOL_PACAT pacat)
 set(sound_cases no_server silent)
 if(TIRASOL_PULSEAUDIO AND TIRASOL_PACTL AND TIRASOL_PACAT)
-  list(APPEND sound_cases heard cut_off disabled prepared many stalled)
+  list(APPEND sound_cases heard cut_off disabled prepared many stalled study)
 else()
   message(WARNING "pulseaudio, pactl or pacat is missing: ReadingVoice is not heard in the tests")
 endif()
@@ -24,8 +27,12 @@ foreach(sound_case ${sound_cases})
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/run_voice.sh
       "${TIRASOL_PULSEAUDIO}" "${TIRASOL_PACTL}" "${TIRASOL_PACAT}"
       $<TARGET_FILE:sound_listener> $<TARGET_FILE:voice_driver> $<TARGET_FILE:clip_finder>
-      $<TARGET_FILE:silent_server>
+      $<TARGET_FILE:silent_server> $<TARGET_FILE:study_driver>
       ${CMAKE_CURRENT_BINARY_DIR}/${name} ${sound_case})
   # Alone, as they time what is heard to within 100 ms.
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endforeach()
+if(TEST sound_voice_study)
+  # A whole game of some fifty answers, played at a learner's pace.
+  set_tests_properties(sound_voice_study PROPERTIES TIMEOUT 300)
+endif()

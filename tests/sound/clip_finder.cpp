@@ -20,7 +20,8 @@
 // second sound on top). The recording's samples are dated by the sink's
 // steady rate and the least late of the blocks the recorder got around them.
 // Prints one line per reading and a summary; exits 1 unless every reading
-// long enough to judge was heard whole within MAX_DELAY_MS.
+// long enough to judge was heard whole within MAX_DELAY_MS, and every one cut
+// off too soon to judge began within it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -307,8 +308,17 @@ int main(int argc, char *argv[])
             count = byOpeningCount;
         }
         if (match.at >= 0 && match.correlation < 0) {
+            // Only a start in time excuses the missing comparison: where the
+            // reading was never heard, its best match can be any sound just
+            // before the next request, however late.
+            const double lateMs = (recording.nsOf(match.at) - spoke) / 1e6;
+            if (lateMs > maxDelayMs) {
+                std::printf("reading %d: %s at best began %.1f ms after its request: NOT HEARD in time\n", readings,
+                            clipPath.c_str(), lateMs);
+                continue;
+            }
             std::printf("reading %d: %s began %.1f ms after its request and was cut off too soon to judge\n", readings,
-                        clipPath.c_str(), (recording.nsOf(match.at) - spoke) / 1e6);
+                        clipPath.c_str(), lateMs);
             ++unjudged;
             continue;
         }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE
+# run_voice.sh PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER STUDY SCRATCH CASE
 #
-# Plays the spoken readings through ReadingVoice (in voice_driver) to a
-# PulseAudio server of the test's own, records what its sink plays and checks
-# what was heard and when.
+# Plays the spoken readings through ReadingVoice (in voice_driver, or in the
+# window that study_driver plays) to a PulseAudio server of the test's own,
+# records what its sink plays and checks what was heard and when.
 #   heard:     a reading is heard soon after speak(), whole: as long as the
 #              sound in its clip; the same tile again and another tile too.
 #   cut_off:   a new reading stops the one still playing.
@@ -23,13 +23,18 @@
 #              program ends within a second of being asked to.
 #   stalled:   the same, with a server that hangs in the middle of a clip
 #              after the first reading was heard.
+#   study:     a study game on a real window, played by keys through both
+#              sets: first misses, later misses and right answers, some cut
+#              off by the next answer. Each reading the game must say (the
+#              kana chosen, or the tile's own) is found in the recording, in
+#              order, whole as far as the next one let it play.
 set -euo pipefail
 
-if (($# != 9)); then
-    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER SCRATCH CASE" >&2
+if (($# != 10)); then
+    echo "usage: $0 PULSEAUDIO PACTL PACAT LISTENER DRIVER FINDER HANGER STUDY SCRATCH CASE" >&2
     exit 2
 fi
-pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 hanger=$7 scratch=$8 case_name=$9
+pulseaudio=$1 pactl=$2 pacat=$3 listener=$4 driver=$5 finder=$6 hanger=$7 study=$8 scratch=$9 case_name=${10}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -53,11 +58,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/sound_server.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-# The driver reads its commands from a FIFO held open here, so it runs until
+# start_driver [PROGRAM]: the driver (voice_driver unless PROGRAM is given)
+# reads its commands from a FIFO held open here, so it runs until
 # finish_driver closes it.
 start_driver() {
     mkfifo "$scratch/commands"
-    "$driver" <"$scratch/commands" >"$scratch/driver.out" 2>"$scratch/driver.err" &
+    "${1:-$driver}" <"$scratch/commands" >"$scratch/driver.out" 2>"$scratch/driver.err" &
     driver_pid=$!
     exec 5>"$scratch/commands"
 }
@@ -456,6 +462,107 @@ many)
     ((median < FRAME_NS)) || fail "speak() took $(ms median) ms as a rule"
     ((slowest < SLOW_NS)) || fail "a speak() took $(ms slowest) ms"
     echo "PASS: many"
+    ;;
+study)
+    start_sound_server "$pulseaudio" "$pactl"
+    start_listening "$pacat" "$listener" "$scratch/heard" "$scratch/recording"
+    # The game, answer by answer: "SET TILE WITH HEARD" answers the tile
+    # with the reading of tile WITH, or rightly where WITH is 0, and the
+    # reading of tile HEARD must then be heard: the kana chosen on a tile's
+    # first miss in the game, the tile's own on a later miss and on a right
+    # answer. "study SET TILES..." begins a game, with the first five tiles on
+    # the board. Some tiles are missed once, some twice or three times, some
+    # answered in between.
+    plays=("study hira 47 58 1 84 93 2 37 62 70 25"
+        "hira 47 0 47" "hira 58 1 1" "hira 58 62 58" "hira 84 0 84" "hira 58 0 58" "hira 1 93 93"
+        "hira 1 0 1" "hira 93 2 2" "hira 93 37 93" "hira 93 46 93" "hira 93 0 93" "hira 2 0 2"
+        "hira 37 105 105" "hira 37 0 37" "hira 62 81 81" "hira 70 100 100" "hira 70 108 70"
+        "hira 62 0 62" "hira 70 0 70" "hira 25 0 25"
+        "study kata 60 53 13 110 77 21 40 119 8 33"
+        "kata 60 0 60" "kata 53 94 94" "kata 53 0 53" "kata 13 88 88" "kata 13 61 13" "kata 110 0 110"
+        "kata 13 0 13" "kata 77 124 124" "kata 77 1 77" "kata 77 0 77" "kata 21 0 21" "kata 40 100 100"
+        "kata 40 0 40" "kata 119 47 47" "kata 119 60 119" "kata 8 0 8" "kata 119 0 119" "kata 33 30 30"
+        "kata 33 0 33"
+        "study hira 9 108 30 77 81"
+        "hira 9 0 9" "hira 108 47 47" "hira 108 58 108" "hira 30 0 30" "hira 108 0 108" "hira 77 2 2"
+        "hira 77 0 77" "hira 81 0 81")
+    # The clip of every tile that may be said: each answered and each chosen.
+    start_driver
+    declare -A clip_file clip_length
+    for play in "${plays[@]}"; do
+        read -r set tile with _ <<<"$play"
+        [[ $set == study ]] && continue
+        for t in "$tile" "$with"; do
+            if ((t == 0)) || [[ -n ${clip_file[$set $t]:-} ]]; then
+                continue
+            fi
+            clip_sound "$set" "$t"
+            clip_file[$set $t]=$scratch/clip-$clips.raw
+            clip_length[$set $t]=$clip_ms
+        done
+    done
+    finish_driver
+    rm "$scratch/commands"
+    # Its settings and everything it writes stay in the scratch folder.
+    export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$scratch/config
+    start_driver "$study"
+    wait_lines "$scratch/driver.out" ready 1 >/dev/null
+    # As a quick learner does, the next tile of the game is picked and its
+    # readings opened while a reading is heard, so that the pause ends in the
+    # answer's key alone. The pause after each reading: before a right answer,
+    # in turn, those of the many case: to the end with room to spare, cut off
+    # at once, to the end with the next right after it, cut off half-way, a
+    # long pause. Before a miss, whose tile shakes for some 400 ms before its
+    # reading is said, to the end with room to spare or with the next right
+    # after it. Where one tile is heard twice in a row, only the time tells
+    # the second from the first: the pause is then longer than a reading is
+    # looked for.
+    asked_list=() file_list=() games=0 answers=0 quick=0 slow=0
+    for ((p = 0; p < ${#plays[@]}; ++p)); do
+        if [[ ${plays[p]} == study* ]]; then
+            say "${plays[p]}"
+            games=$((games + 1))
+            wait_lines "$scratch/driver.out" studying "$games" >/dev/null
+            continue
+        fi
+        read -r set tile with heard <<<"${plays[p]}"
+        say answer "$set" "$tile" "$with"
+        answers=$((answers + 1))
+        read -r _ asked_set asked_tile at <<<"$(wait_lines "$scratch/driver.out" asked "$answers")"
+        [[ "$asked_set $asked_tile" == "$set $heard" ]] ||
+            fail "answer $answers ($set $tile $with): the driver expects $asked_set $asked_tile to be heard, not $set $heard"
+        asked_list+=("$at") file_list+=("${clip_file[$set $heard]}")
+        length=${clip_length[$set $heard]}
+        next=${plays[p + 1]:-} same_game=true
+        [[ $next == study* ]] && next=${plays[p + 2]} same_game=false
+        read -r next_set next_tile next_with next_heard <<<"$next"
+        $same_game && [[ -n $next_set ]] && say open "$next_set" "$next_tile"
+        if [[ "$next_set $next_heard" == "$set $heard" ]]; then
+            pause=1500
+        elif [[ ${next_with:-0} == 0 ]]; then
+            case $((quick++ % 5)) in
+            0) pause=$((length + 150)) ;;
+            1) pause=120 ;;
+            2) pause=$((length + 40)) ;;
+            3) pause=$((length / 2)) ;;
+            4) pause=1500 ;;
+            esac
+        else
+            pause=$((slow++ % 2 ? length + 40 : length + 150))
+        fi
+        sleep "$(printf '%d.%03d' $((pause / 1000)) $((pause % 1000)))"
+    done
+    sleep 1
+    finish_driver
+    for ((k = 0; k < ${#file_list[@]}; ++k)); do
+        echo "${file_list[k]} ${asked_list[k]} ${asked_list[k + 1]:-0}"
+    done >"$scratch/manifest"
+    # Held to the many case's bounds.
+    found=0
+    "$finder" 22050 "$scratch/recording" "$scratch/manifest" 250 | tee "$scratch/found" || found=$?
+    ((found == 0)) || fail "not every reading the game said was heard whole in time"
+    lowest=$(grep -o 'correlation [0-9.]*' "$scratch/found" | sort -k2 -n | head -1)
+    echo "PASS: study ($answers readings, $(grep -c '(cut off)' "$scratch/found") of them cut off; lowest $lowest)"
     ;;
 *)
     fail "unknown case '$case_name'"
