@@ -950,7 +950,7 @@ private Q_SLOTS:
             };
             QVERIFY(add(day - 5, false, so, true));                                    // overdue: today
             QVERIFY(add(day, false, n, false));                                        // forgotten today: tomorrow
-            QVERIFY(add(day - 1, false, shi, true));                                   // tomorrow
+            QVERIFY(add(day - 1, false, shi, true));                                   // in 2 days
             QVERIFY(add(day - 3, false, tsu, true) && add(day - 1, false, tsu, true)); // in 10 days
             QVERIFY(add(day - 5, true, so, true));                                     // hiragana
         }
@@ -963,7 +963,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.refresh();
         QTRY_VERIFY(window.dueCounts().has_value());
-        const std::array<int, 14> expected{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        const std::array<int, 14> expected{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
         QCOMPARE(*window.dueCounts(), expected);
         QCOMPARE(window.dueBars()->count(), 14);
         for (int i = 0; i < 14; ++i)

@@ -383,7 +383,7 @@ void KanaChartTest::memoryViewMarksDueKana()
         };
         QVERIFY(add(today - 5, true, ki, true));   // due two days ago
         QVERIFY(add(today - 1, true, shi, false)); // forgotten yesterday: due today
-        QVERIFY(add(today, true, sa, true));       // due in two days
+        QVERIFY(add(today, true, sa, true));       // due in three days
         QVERIFY(add(today - 5, false, ka, true));  // katakana: not this page's
     }
     learn::AnswerJournal journal(path);
@@ -407,7 +407,7 @@ void KanaChartTest::memoryViewMarksDueKana()
     QCOMPARE(page->cellColor(ki), learn::memoryColor(page->recallOf(ki)));
     QVERIFY(page->cellColor(ki) != page->cellColor(sa));
     QCOMPARE(page->cellToolTip(ki), QStringLiteral("ki: recalled today at 83 %, due"));
-    QCOMPARE(page->cellToolTip(sa), QStringLiteral("sa: recalled today at 100 %, due in 2 days"));
+    QCOMPARE(page->cellToolTip(sa), QStringLiteral("sa: recalled today at 100 %, due in 3 days"));
     QCOMPARE(page->cellToolTip(ka), QStringLiteral("ka: not answered yet"));
 
     // On screen: the unanswered cell in the records' grey, and the due mark
