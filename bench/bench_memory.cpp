@@ -2,7 +2,9 @@
 // Prints what working out each kana's memory from the answer journal costs
 // (the query of each tile's first answer per game, the replay, the mistakes)
 // on journals of 100,000 and 1,000,000 answers: years of daily games in both
-// sets, made up here. bench_memory COUNT... times other sizes.
+// sets, made up here. The first pass reads the whole journal; a call after
+// one more answer shows what the Memory view costs while a game goes on.
+// bench_memory COUNT... times other sizes.
 #include "kana/kana_sets.h"
 #include "record/journal_store.h"
 
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -81,29 +84,77 @@ void generate(const QString &path, int answers)
     QSqlDatabase::removeDatabase(QStringLiteral("generate"));
 }
 
+// The thread's own processor time, which a loaded machine does not stretch.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Times
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template <typename Call> bool timed(Times &times, Call call)
+{
+    QElapsedTimer timer;
+    const double cpu = cpuMs();
+    timer.start();
+    const bool ok = call();
+    times.wall.push_back(timer.nsecsElapsed() / 1e6);
+    times.cpu.push_back(cpuMs() - cpu);
+    return ok;
+}
+
+void report(const char *what, Times times)
+{
+    for (auto *list : {&times.wall, &times.cpu})
+        std::sort(list->begin(), list->end());
+    const auto line = [](const char *kind, const std::vector<double> &t) {
+        std::printf("  %s min %8.2f ms, median %8.2f ms, max %8.2f ms", kind, t.front(), t[t.size() / 2], t.back());
+    };
+    std::printf("    %-22s", what);
+    line("wall", times.wall);
+    std::printf("\n    %-22s", "");
+    line(" cpu", times.cpu);
+    std::printf("\n");
+}
+
 void measure(int answers)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
     generate(path, answers);
-    learn::JournalStore store(path);
-    store.open();
-    std::vector<double> times;
-    int seen = 0;
+    std::printf("  %d answers:\n", answers);
+    // The first pass: a journal just opened, as at start-up.
+    Times first;
     for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto facts = store.studyFacts(true);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        if (!facts) {
+        learn::JournalStore store(path);
+        store.open();
+        if (!timed(first, [&] { return store.studyFacts(true).has_value(); })) {
             std::printf("  failed: %s\n", qPrintable(store.problem()));
             return;
         }
-        seen = int(std::count_if(facts->memory.begin(), facts->memory.end(), [](auto &k) { return k.seen; }));
     }
-    std::sort(times.begin(), times.end());
-    std::printf("  %9d answers: studyFacts min %8.2f ms, median %8.2f ms, max %8.2f ms (%d kana seen)\n", answers,
-                times.front(), times[times.size() / 2], times.back(), seen);
+    report("first pass", first);
+    // Then one answer more each time, as while the Memory view is open.
+    learn::JournalStore store(path);
+    store.open();
+    store.studyFacts(true);
+    const qint64 game = store.beginGame(QDateTime::currentMSecsSinceEpoch(), true, QStringLiteral("random"));
+    Times next;
+    for (int i = 0; i < Runs; ++i) {
+        const qint64 at = QDateTime::currentMSecsSinceEpoch();
+        store.append({at, learn::localDay(at), true, 1 + i, QStringLiteral("a"), i % 2 == 0, 1500}, game);
+        if (!timed(next, [&] { return store.studyFacts(true).has_value(); })) {
+            std::printf("  failed: %s\n", qPrintable(store.problem()));
+            return;
+        }
+    }
+    report("after one more answer", next);
 }
 
 } // namespace

@@ -81,10 +81,12 @@ void AnswerJournal::start()
     // A journal already there is checked now, so a damaged one is told before
     // the first answer; a new one is made by the first row, so a run that
     // plays nothing leaves the folder as it found it.
+    // The kana's memory is read once now too, both sets in one pass, so that
+    // a study game's start or the Memory view reads only the answers since.
     postNow([](JournalStore &store) {
         const QFileInfo file(store.path());
-        if (file.exists() || file.isSymLink())
-            store.open();
+        if ((file.exists() || file.isSymLink()) && store.open())
+            store.studyFacts(true);
     });
 }
 

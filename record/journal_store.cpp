@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -17,6 +19,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bitset>
+#include <dlfcn.h>
+#include <map>
+#include <sqlite3.h>
 #include <tuple>
 #include <unordered_map>
 #include <sys/stat.h>
@@ -85,14 +90,42 @@ int nativeCode(const QSqlError &error)
     return error.nativeErrorCode().section(QLatin1Char(' '), 0, 0).toInt() & 0xff;
 }
 
-int tileOfReading(bool hira, const QString &reading)
+// 0 for a reading no tile has; the first tile of a reading two share.
+int tileOfReading(bool hira, QByteArrayView reading)
 {
-    const auto tiles = kana::tiles(hira);
-    for (std::size_t i = 1; i < tiles.size(); ++i) {
-        if (reading == QLatin1String(tiles[i].reading))
-            return int(i);
-    }
-    return 0;
+    static const auto byReading = [] {
+        std::array<QHash<QByteArray, int>, 2> sets;
+        for (int set = 0; set < 2; ++set) {
+            const auto tiles = kana::tiles(set == 1);
+            for (std::size_t i = tiles.size() - 1; i >= 1; --i)
+                sets[std::size_t(set)][QByteArray(tiles[i].reading)] = int(i);
+        }
+        return sets;
+    }();
+    return byReading[hira ? 1 : 0].value(QByteArray::fromRawData(reading.data(), reading.size()));
+}
+
+// The driver's own connection, for a pass that QSqlQuery's per-row values
+// would slow. Only when the driver uses the SQLite library linked here: a
+// handle of a copy built into the driver is not this library's to use.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    static const bool sameLibrary = [&] {
+        // The driver's meta-object lies in the plugin that holds it.
+        Dl_info plugin{};
+        if (!dladdr(db.driver()->metaObject(), &plugin) || !plugin.dli_fname)
+            return false;
+        void *loaded = dlopen(plugin.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+        if (!loaded)
+            return false;
+        const bool same = dlsym(loaded, "sqlite3_step") == reinterpret_cast<void *>(&sqlite3_step);
+        dlclose(loaded);
+        return same;
+    }();
+    const QVariant handle = db.driver()->handle();
+    if (!sameLibrary || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 } // namespace
@@ -120,6 +153,8 @@ void JournalStore::close()
     }
     m_open = false;
     m_broken = false;
+    // What was read belongs to the file just closed.
+    m_kept.reset();
 }
 
 bool JournalStore::fail(const QString &problem)
@@ -595,51 +630,117 @@ bool JournalStore::readMistakes(bool hira, std::vector<Mistake> &mistakes)
         return fail(QStringLiteral("cannot read"), query.lastError());
     while (query.next()) {
         mistakes.push_back(
-            {query.value(0).toInt(), tileOfReading(hira, query.value(1).toString()), query.value(2).toInt()});
+            {query.value(0).toInt(), tileOfReading(hira, query.value(1).toString().toUtf8()), query.value(2).toInt()});
+    }
+    return true;
+}
+
+// What the answers read so far came to.
+struct JournalStore::Kept
+{
+    qint64 lastId = 0;
+    struct Set
+    {
+        std::vector<KanaMemory> memory;
+        // Every game's tiles answered, not only the last game's: another
+        // window on the same journal may still be answering in an earlier one.
+        std::unordered_map<qint64, std::bitset<MaxTiles>> answered;
+        // Wrong answers by tile shown and tile taken, at shown * MaxTiles +
+        // taken; those with a tile or a reading out of the set's, by text.
+        std::vector<int> wrong = std::vector<int>(MaxTiles * MaxTiles);
+        std::map<std::pair<int, QString>, int> wrongElsewhere;
+    };
+    // Katakana first.
+    Set sets[2];
+};
+
+bool JournalStore::readNewAnswers()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (m_kept) {
+        // Answers are only ever appended; fewer of them is a journal begun anew.
+        QSqlQuery last(db);
+        if (!last.exec(QStringLiteral("SELECT MAX(id) FROM answers")) || !last.next())
+            return fail(QStringLiteral("cannot read"), last.lastError());
+        if (last.value(0).toLongLong() < m_kept->lastId)
+            m_kept.reset();
+    }
+    if (!m_kept) {
+        m_kept = std::make_unique<Kept>();
+        for (const bool hira : {false, true})
+            m_kept->sets[hira].memory.resize(std::size_t(kana::tileCount(hira) + 1));
+    }
+    sqlite3 *handle = sqliteHandle(db);
+    if (!handle)
+        return fail(QStringLiteral("cannot read: Qt's SQLite driver does not use the system's SQLite library"));
+    // Stepped by hand: a pass through QSqlQuery's values costs more than
+    // SQLite's own reading. Both sets at once, as SQLite reads every row
+    // either way; NOT INDEXED keeps it to the table in the order written,
+    // which is faster than any index that leads back into it.
+    sqlite3_stmt *raw = nullptr;
+    int code = sqlite3_prepare_v2(handle,
+                                  "SELECT id, kana_set, game_id, tile, day, is_right, answer_ms,"
+                                  " CASE WHEN is_right THEN NULL ELSE chosen END"
+                                  " FROM answers NOT INDEXED WHERE id > ?1 ORDER BY id",
+                                  -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    if (code == SQLITE_OK)
+        code = sqlite3_bind_int64(raw, 1, m_kept->lastId);
+    while (code == SQLITE_OK && (code = sqlite3_step(raw)) == SQLITE_ROW) {
+        code = SQLITE_OK;
+        // Kept row by row, so that a read cut short still leaves a whole state.
+        m_kept->lastId = sqlite3_column_int64(raw, 0);
+        const QByteArrayView set(reinterpret_cast<const char *>(sqlite3_column_text(raw, 1)),
+                                 sqlite3_column_bytes(raw, 1));
+        const bool hira = set == "hira";
+        if (!hira && set != "kata")
+            continue;
+        Kept::Set &kept = m_kept->sets[hira];
+        const int tileCount = int(kept.memory.size()) - 1;
+        const int tile = sqlite3_column_int(raw, 3);
+        if (sqlite3_column_type(raw, 7) != SQLITE_NULL) {
+            const QByteArrayView chosen(reinterpret_cast<const char *>(sqlite3_column_text(raw, 7)),
+                                        sqlite3_column_bytes(raw, 7));
+            const int taken = tileOfReading(hira, chosen);
+            if (tile >= 1 && tile <= tileCount && taken > 0)
+                ++kept.wrong[std::size_t(tile) * MaxTiles + std::size_t(taken)];
+            else
+                ++kept.wrongElsewhere[{tile, QString::fromUtf8(chosen)}];
+        }
+        if (tile < 1 || tile > tileCount)
+            continue;
+        // An answer whose game could not be written stands alone.
+        if (sqlite3_column_type(raw, 2) != SQLITE_NULL) {
+            auto &tiles = kept.answered[sqlite3_column_int64(raw, 2)];
+            if (tiles.test(std::size_t(tile)))
+                continue;
+            tiles.set(std::size_t(tile));
+        }
+        applyReview(kept.memory[std::size_t(tile)], sqlite3_column_int64(raw, 4),
+                    gradeOf(sqlite3_column_int(raw, 5) != 0, sqlite3_column_int(raw, 6)));
+    }
+    if (code != SQLITE_DONE) {
+        return fail(QStringLiteral("cannot read"), QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
+                                                             QSqlError::StatementError, QString::number(code)));
     }
     return true;
 }
 
 std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
 {
-    if (!ready())
+    if (!ready() || !readNewAnswers())
         return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    // One pass down the table in the order the answers were written: faster
-    // than grouping, or than an index whose every entry leads back into it.
-    query.prepare(QStringLiteral("SELECT game_id, tile, day, is_right, answer_ms FROM answers NOT INDEXED"
-                                 " WHERE kana_set = ? ORDER BY id"));
-    query.addBindValue(setName(hira));
-    if (!query.exec()) {
-        fail(QStringLiteral("cannot read"), query.lastError());
-        return std::nullopt;
-    }
-    const int tileCount = kana::tileCount(hira);
-    // The tiles each game has answered so far. An answer whose game could
-    // not be written stands alone.
-    std::unordered_map<qint64, std::bitset<MaxTiles>> answered;
-    std::vector<Review> reviews;
-    while (query.next()) {
-        const int tile = query.value(1).toInt();
-        if (tile < 1 || tile > tileCount)
-            continue;
-        const QVariant game = query.value(0);
-        if (!game.isNull()) {
-            auto &tiles = answered[game.toLongLong()];
-            if (tiles.test(std::size_t(tile)))
-                continue;
-            tiles.set(std::size_t(tile));
-        }
-        reviews.push_back(
-            {tile, query.value(2).toLongLong(), gradeOf(query.value(3).toBool(), query.value(4).toInt())});
-    }
+    const Kept::Set &kept = m_kept->sets[hira];
     StudyFacts facts;
     facts.hira = hira;
-    facts.memory = replayReviews(reviews, tileCount);
-    if (!readMistakes(hira, facts.mistakes))
-        return std::nullopt;
-    // Most first; a tie in tile order, so the order never depends on the query's.
+    facts.memory = kept.memory;
+    for (std::size_t i = 0; i < kept.wrong.size(); ++i) {
+        if (kept.wrong[i] > 0)
+            facts.mistakes.push_back({int(i / MaxTiles), int(i % MaxTiles), kept.wrong[i]});
+    }
+    for (const auto &[key, count] : kept.wrongElsewhere)
+        facts.mistakes.push_back({key.first, tileOfReading(hira, key.second.toUtf8()), count});
+    // Most first; a tie in tile order.
     std::sort(facts.mistakes.begin(), facts.mistakes.end(), [](const Mistake &a, const Mistake &b) {
         return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
     });

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -110,7 +111,8 @@ public:
     // indexed by tile; nothing for a tile never answered.
     std::optional<std::vector<std::optional<int>>> speeds(bool hira);
     // Only a tile's first answer in a game is a review: a retry among the
-    // readings left is half a guess.
+    // readings left is half a guess. What a call learns is kept, so the next
+    // reads only the answers written since.
     std::optional<StudyFacts> studyFacts(bool hira);
     // Every answer, oldest first; false with problem() set when it failed.
     bool exportCsv(const QString &target, QString *error);
@@ -131,6 +133,7 @@ private:
     bool moveAside();
     bool stillOurFile() const;
     bool readMistakes(bool hira, std::vector<Mistake> &mistakes);
+    bool readNewAnswers();
 
     QString m_path;
     int m_busyTimeoutMs;
@@ -142,6 +145,10 @@ private:
     // Set when the connection must be closed and opened again before use.
     bool m_broken = false;
     quint64 m_inode = 0;
+    // Each set's memory as far as the journal was read; for this
+    // connection's file only.
+    struct Kept;
+    std::unique_ptr<Kept> m_kept;
 };
 
 } // namespace learn

@@ -21,8 +21,10 @@ constexpr double MostStability = 36500;
 
 double factor()
 {
-    // Chosen so that recall is exactly 0.9 when elapsed days equal stability.
-    return std::pow(0.9, -1 / Decay) - 1;
+    // Chosen so that recall is exactly 0.9 when elapsed days equal stability;
+    // worked out once, as every review of a replay needs it.
+    static const double value = std::pow(0.9, -1 / Decay) - 1;
+    return value;
 }
 
 double g(Grade grade)
@@ -115,23 +117,26 @@ Grade gradeOf(bool right, int answerMs)
     return answerMs < SlowFromMs ? Grade::Good : Grade::Hard;
 }
 
+void applyReview(KanaMemory &kana, qint64 day, Grade grade)
+{
+    if (!kana.seen) {
+        kana.seen = true;
+        kana.state = firstState(grade);
+        kana.lastDay = day;
+    } else {
+        // A clock set back reads as a review the same day.
+        kana.state = nextState(kana.state, std::max<qint64>(day - kana.lastDay, 0), grade);
+        kana.lastDay = std::max(kana.lastDay, day);
+    }
+    ++kana.reviews;
+}
+
 std::vector<KanaMemory> replayReviews(std::span<const Review> oldestFirst, int tileCount)
 {
     std::vector<KanaMemory> memory(std::size_t(std::max(tileCount, 0) + 1));
     for (const Review &review : oldestFirst) {
-        if (review.tile < 1 || review.tile > tileCount)
-            continue;
-        KanaMemory &kana = memory[std::size_t(review.tile)];
-        if (!kana.seen) {
-            kana.seen = true;
-            kana.state = firstState(review.grade);
-            kana.lastDay = review.day;
-        } else {
-            // A clock set back reads as a review the same day.
-            kana.state = nextState(kana.state, std::max<qint64>(review.day - kana.lastDay, 0), review.grade);
-            kana.lastDay = std::max(kana.lastDay, review.day);
-        }
-        ++kana.reviews;
+        if (review.tile >= 1 && review.tile <= tileCount)
+            applyReview(memory[std::size_t(review.tile)], review.day, review.grade);
     }
     return memory;
 }

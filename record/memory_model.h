@@ -63,6 +63,10 @@ struct KanaMemory
     int reviews = 0;
 };
 
+// One more review of a kana after those it has had, so that a journal read
+// piece by piece replays as one read whole.
+void applyReview(KanaMemory &kana, qint64 day, Grade grade);
+
 // Every tile's memory after the reviews, indexed by tile, element 0 unused.
 // Reviews of tiles outside 1..tileCount are passed over.
 std::vector<KanaMemory> replayReviews(std::span<const Review> oldestFirst, int tileCount);

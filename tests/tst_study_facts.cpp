@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -27,8 +29,10 @@ struct Journal
     qint64 now = QDateTime(QDate(2026, 3, 10), QTime(12, 0)).toMSecsSinceEpoch();
     std::unique_ptr<learn::AnswerJournal> journal;
 
-    Journal()
-        : journal(std::make_unique<learn::AnswerJournal>(folder.filePath(QStringLiteral("journal.sqlite"))))
+    // In a folder of its own unless given a journal already there.
+    explicit Journal(const QString &path = {})
+        : journal(std::make_unique<learn::AnswerJournal>(
+              path.isEmpty() ? folder.filePath(QStringLiteral("journal.sqlite")) : path))
     {
         journal->setClock([this] { return now; });
         journal->start();
@@ -85,6 +89,37 @@ std::vector<Review> reviewsOf(const QString &text, qint64 firstDay)
         reviews.push_back({tile, firstDay + rest.mid(1).toInt(), grade});
     }
     return reviews;
+}
+
+// Everything a request answers, to the last bit of every number, so that two
+// facts compare as text and a difference shows where it lies.
+QStringList described(const learn::StudyFacts &facts)
+{
+    QStringList lines;
+    for (std::size_t tile = 1; tile < facts.memory.size(); ++tile) {
+        const KanaMemory &m = facts.memory[tile];
+        if (m.seen) {
+            lines << QStringLiteral("%1: %2 reviews, last day %3, stability %4, difficulty %5")
+                         .arg(tile)
+                         .arg(m.reviews)
+                         .arg(m.lastDay)
+                         .arg(m.state.stability, 0, 'g', 17)
+                         .arg(m.state.difficulty, 0, 'g', 17);
+        }
+    }
+    for (const learn::Mistake &m : facts.mistakes)
+        lines << QStringLiteral("%1>%2:%3").arg(m.shown).arg(m.taken).arg(m.count);
+    return lines;
+}
+
+// What a store that has read nothing yet makes of the journal.
+QStringList freshPass(const QString &path, bool hira)
+{
+    learn::JournalStore store(path);
+    if (!store.open())
+        return {store.problem()};
+    const auto facts = store.studyFacts(hira);
+    return facts ? described(*facts) : QStringList{store.problem()};
 }
 
 } // namespace
@@ -188,6 +223,99 @@ private Q_SLOTS:
         QCOMPARE(got.lastDay, day + 1);
         QCOMPARE(got.state.stability, want.state.stability);
         QCOMPARE(got.state.difficulty, want.state.difficulty);
+    }
+
+    // The journal's thread keeps what it read and then reads only the answers
+    // written since; the facts must be those of a pass over the whole journal.
+    void keptEqualsAFreshPass_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("renew");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("answers in a new game") << "H 5+ 7-"
+                                               << ""
+                                               << "H 5+ 7+s 9-";
+        QTest::newRow("a new game days later") << "H 5+ 7-"
+                                               << ""
+                                               << "d3 H 5- 7+";
+        QTest::newRow("more answers in the same game") << "H 5+ 7- 7+"
+                                                       << ""
+                                                       << "9+ 5+ 7-";
+        QTest::newRow("a retry after a miss") << "H 5-"
+                                              << ""
+                                              << "5- 5+";
+        QTest::newRow("another set's answers") << "H 5+ K 5- 5+"
+                                               << ""
+                                               << "K 6+ 5+ H 5- 5+";
+        QTest::newRow("the journal begun anew in another file") << "H 5- 5+ 7+ 9-"
+                                                                << "file"
+                                                                << "H 5+";
+        QTest::newRow("the journal's answers cleared") << "H 5- 5+ 7+ 9-"
+                                                       << "rows"
+                                                       << "H 5+";
+    }
+    void keptEqualsAFreshPass()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, renew);
+        QFETCH(QString, after);
+        Journal journal;
+        const QString path = journal.journal->path();
+        journal.play(before);
+        for (const bool hira : {true, false})
+            QVERIFY(journal.facts(hira));
+        if (renew == QLatin1String("file")) {
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        } else if (renew == QLatin1String("rows")) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("clear"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM answers")));
+            db.close();
+            db = {};
+            QSqlDatabase::removeDatabase(QStringLiteral("clear"));
+        }
+        // Split as a game may be: the view asks after every answer.
+        for (const QString &step : after.split(QLatin1Char(' '))) {
+            journal.play(step);
+            for (const bool hira : {true, false}) {
+                const auto kept = journal.facts(hira);
+                QVERIFY(kept);
+                QCOMPARE(described(*kept), freshPass(path, hira));
+            }
+        }
+    }
+
+    // Worked out once as the journal opens: later requests read on from there,
+    // and a row changed behind the journal's back shows that they do.
+    void readOnceAtStart()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+        {
+            Journal earlier(path);
+            earlier.play(QStringLiteral("H 5+ 7+"));
+            earlier.journal->waitForWrites();
+        }
+        Journal journal(path);
+        journal.journal->waitForWrites();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE answers SET is_right = 0 WHERE tile = 5")));
+            db.close();
+            db = {};
+            QSqlDatabase::removeDatabase(QStringLiteral("change"));
+        }
+        journal.play(QStringLiteral("H 9+"));
+        const auto facts = journal.facts(true);
+        QVERIFY(facts);
+        QCOMPARE(facts->memory[5].state.stability, learn::firstState(Grade::Good).stability);
+        QVERIFY(facts->memory[9].seen);
+        QVERIFY(facts->mistakes.empty());
+        QCOMPARE(freshPass(path, true).filter(QStringLiteral("5>")).size(), 1);
     }
 
     // A file that is not a journal is left alone and the request says why.
