@@ -155,7 +155,8 @@ Q_SIGNALS:
     // begun in a selection order.
     void readingChosen(bool hira, int index, const QString &reading, bool right);
     void choicesShown(bool hira, int index);
-    void gameStarted(bool hira, const QString &selection);
+    // A game of `tiles` kana, the whole set when 0.
+    void gameStarted(bool hira, const QString &selection, int tiles);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

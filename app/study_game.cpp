@@ -21,7 +21,7 @@ void Form1::startStudy(const drill::StudyPlan &plan)
     clearBoard();
     m_study = plan;
     beginGame(plan.hira, drill::GameKind::Study, plan.queue);
-    Q_EMIT gameStarted(plan.hira, drill::selectionName(drill::StudyOrder));
+    Q_EMIT gameStarted(plan.hira, drill::selectionName(drill::StudyOrder), int(plan.queue.size()));
 }
 
 drill::OtherReadings Form1::studyReadings(bool hira, int index, const std::function<double()> &next)

@@ -22,7 +22,7 @@ void Form1::startGame(bool hira)
     const auto random = [this] { return m_random.next(); };
     const KanaSet set = kanaSet(hira);
     beginGame(hira, drill::GameKind::Menu, drill::buildQueue(SelectionMode, set.right, set.wrong, random));
-    Q_EMIT gameStarted(hira, drill::selectionName(SelectionMode));
+    Q_EMIT gameStarted(hira, drill::selectionName(SelectionMode), 0);
 }
 
 // What every game begins with, before its queue is drawn.

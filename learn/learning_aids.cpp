@@ -100,9 +100,9 @@ void LearningAids::choicesShown(bool hira, int index)
     m_journal->choicesShown(hira, index);
 }
 
-void LearningAids::gameStarted(bool hira, const QString &selection)
+void LearningAids::gameStarted(bool hira, const QString &selection, int tiles)
 {
-    m_journal->gameStarted(hira, selection);
+    m_journal->gameStarted(hira, selection, tiles);
     if (m_progress && m_progress->isVisible())
         m_progress->refresh();
 }

@@ -67,7 +67,7 @@ public Q_SLOTS:
     // What the answer journal keeps.
     void readingChosen(bool hira, int index, const QString &reading, bool right);
     void choicesShown(bool hira, int index);
-    void gameStarted(bool hira, const QString &selection);
+    void gameStarted(bool hira, const QString &selection, int tiles);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

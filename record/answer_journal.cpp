@@ -184,10 +184,11 @@ void AnswerJournal::report(JournalStore &store)
         Qt::QueuedConnection);
 }
 
-void AnswerJournal::gameStarted(bool hira, const QString &selection)
+void AnswerJournal::gameStarted(bool hira, const QString &selection, int tiles)
 {
     m_inGame = true;
     m_gameHira = hira;
+    m_gameTiles = tiles > 0 ? tiles : kana::tileCount(hira);
     m_cleared.clear();
     m_shownAt.reset();
     const qint64 at = m_clock();
@@ -224,7 +225,7 @@ void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool r
     bool cleared = false;
     if (m_inGame && right && hira == m_gameHira) {
         m_cleared.insert(index);
-        cleared = m_cleared.size() == kana::tileCount(hira);
+        cleared = m_cleared.size() == m_gameTiles;
     }
     if (cleared)
         m_inGame = false;

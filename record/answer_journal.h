@@ -46,7 +46,9 @@ public:
     bool waitingForLock() const { return m_waitingForLock; }
 
     // What the game did.
-    void gameStarted(bool hira, const QString &selection);
+    // A game of `tiles` kana, the whole set when 0; it ends once each is
+    // answered right.
+    void gameStarted(bool hira, const QString &selection, int tiles = 0);
     void choicesShown(bool hira, int index);
     void answered(bool hira, int index, const QString &chosen, bool right);
 
@@ -114,6 +116,7 @@ private:
     // The game in play, on the game's thread.
     bool m_inGame = false;
     bool m_gameHira = false;
+    int m_gameTiles = 0;
     QSet<int> m_cleared;
     std::optional<qint64> m_shownAt;
     int m_shownTile = 0;

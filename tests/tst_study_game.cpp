@@ -8,10 +8,13 @@
 #include "drill/session.h"
 #include "form_fixture.h"
 #include "learn/learning_aids.h"
+#include "record/answer_journal.h"
 
 #include <QAction>
 #include <QListWidgetItem>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -97,6 +100,34 @@ private Q_SLOTS:
         QCOMPARE(p.session().itemsLeft(), 10);
         QCOMPARE(p.session().onBoardCount(), 5);
         QCOMPARE(p.surface()->printedLines(), QStringList{" Study :  due  0   new  10"});
+    }
+
+    // A study game ends in the journal once its own tiles are answered, and
+    // is journaled as a study game.
+    void studyGameEndsInTheJournal()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        w.learningAids()->setSpeaker([](bool, int) {});
+        QVERIFY(f.showAndWait());
+        w.startStudy(planOf(true, {1, 2}));
+        for (int i = 0; i < 2; ++i) {
+            press(w, Qt::Key_Tab);
+            answerRight(w);
+        }
+        QCOMPARE(p.session().itemsLeft(), 0);
+        w.learningAids()->journal()->waitForWrites();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ended"));
+            db.setDatabaseName(QDir::current().filePath(QStringLiteral("tirasol-journal.sqlite")));
+            QVERIFY(db.open());
+            QSqlQuery query(QStringLiteral("SELECT selection, ended_ms IS NOT NULL FROM games"), db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("study"));
+            QVERIFY(query.value(1).toBool());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ended"));
     }
 
     // A first miss shows and says the kana whose reading was chosen; a second
