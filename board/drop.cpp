@@ -4,6 +4,11 @@
 #include "app/form_constants.h"
 #include "board/board_layout.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <vector>
+
 void Form1::DropTile(qint16 index)
 {
     // The outer size includes the frame, the title bar and the menu bar.
@@ -46,9 +51,14 @@ void Form1::DropTile(qint16 index)
     // The tile being answered stays whole in sight, above the one just opened.
     const KanaSet set = setInPlay();
     if (set.pick > 0 && set.pick != index && set.tiles[set.pick]->visible()) {
-        if (Shadow->visible())
-            Shadow->bringToFront();
-        set.tiles[set.pick]->bringToFront();
+        // Its frame, the live stats and the feedback beside it keep their
+        // order among themselves: the new tile goes under all of them.
+        const std::array<PaintedControl *, 4> group{Shadow, StatsLabel, set.tiles[set.pick], m_mistake};
+        std::vector<PaintedControl *> above;
+        std::ranges::copy_if(m_surface->controls(), std::back_inserter(above),
+                             [&](PaintedControl *c) { return std::ranges::find(group, c) != group.end(); });
+        for (PaintedControl *control : above)
+            control->bringToFront();
     }
 }
 

@@ -255,13 +255,27 @@ private Q_SLOTS:
         else
             p.Hiragana()->trigger();
         press(w, Qt::Key_Tab);
+        press(w, Qt::Key_Return);
+        QVERIFY(p.ChoicesList()->isVisible());
         ImageControl *picked = p.Hira()[p.HiraPick()];
         const int next = p.KanaList()->itemText(1).toInt();
         ImageControl *opening = p.Hira()[next];
-        // Wherever it opens, it must not end above the picked tile.
+        // Wherever it opens, it must not end above the picked tile, nor
+        // come between the tile, its frame and the live stats on the frame.
+        const auto &stack = p.surface()->controls();
+        const auto stackOf = [&](std::initializer_list<const PaintedControl *> controls) {
+            std::vector<const PaintedControl *> order;
+            std::ranges::copy_if(stack, std::back_inserter(order),
+                                 [&](const PaintedControl *c) { return std::ranges::find(controls, c) != controls.end(); });
+            return order;
+        };
+        const auto before = stackOf({p.Shadow(), p.StatsLabel(), picked, p.mistake()});
         f.onSleep = [&](int) {};
         w.ShowNextKana();
         QVERIFY(opening->visible());
+        auto expected = before;
+        expected.insert(expected.begin(), opening);
+        QVERIFY(stackOf({opening, p.Shadow(), p.StatsLabel(), picked, p.mistake()}) == expected);
         const QPoint middle = picked->pixelRect().center();
         QCOMPARE(p.surface()->controlAt(middle), picked);
         if (study)
