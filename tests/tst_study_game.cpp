@@ -265,8 +265,9 @@ private Q_SLOTS:
         const auto &stack = p.surface()->controls();
         const auto stackOf = [&](std::initializer_list<const PaintedControl *> controls) {
             std::vector<const PaintedControl *> order;
-            std::ranges::copy_if(stack, std::back_inserter(order),
-                                 [&](const PaintedControl *c) { return std::ranges::find(controls, c) != controls.end(); });
+            std::ranges::copy_if(stack, std::back_inserter(order), [&](const PaintedControl *c) {
+                return std::ranges::find(controls, c) != controls.end();
+            });
             return order;
         };
         const auto before = stackOf({p.Shadow(), p.StatsLabel(), picked, p.mistake()});
