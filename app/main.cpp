@@ -6,8 +6,10 @@
 #include "app/translations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <cstdio>
+#include <vector>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -16,17 +18,28 @@ int main(int argc, char *argv[])
 {
     {
         // Read before the window system is reached, so that --help and
-        // --version work where there is no display.
-        QCoreApplication commandLine(argc, argv);
+        // --version work where there is no display. Help names the program
+        // as it is installed, not by the path it was started with.
+        std::vector<char *> arguments(argv, argv + argc);
+        char name[] = "tirasol";
+        arguments[0] = name;
+        int count = argc;
+        QCoreApplication commandLine(count, arguments.data());
         installTranslations(commandLine, QLocale());
         const CommandLineVerdict verdict = readCommandLine(QCoreApplication::arguments());
         if (!verdict.play)
             return verdict.exitCode;
+        // Every file of the game is named from the current folder.
+        if (!verdict.recordFolder.isEmpty() && !QDir::setCurrent(verdict.recordFolder)) {
+            std::fprintf(stderr, "tirasol: cannot change to the folder %s\n", qPrintable(verdict.recordFolder));
+            return RecordErrorStatus;
+        }
     }
     QApplication app(argc, argv);
     installTranslations(app, QLocale());
-    // The file of the one setting is named after these; the statistics files stay
-    // in the current folder.
+    // The file of the one setting is named after these, and so is the window's
+    // class, which the menu entry's StartupWMClass names; the statistics files
+    // stay in the current folder.
     QCoreApplication::setOrganizationName(QStringLiteral("tirasol"));
     QCoreApplication::setApplicationName(QStringLiteral("tirasol"));
     // Lets the desktop match the window with its menu entry and icon.

@@ -40,7 +40,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 # The manual page and the Debian changelog are installed compressed, as
 # Debian's policy asks; gzip -n keeps the package reproducible.
 find_program(TIRASOL_GZIP gzip REQUIRED)
-configure_file(${PROJECT_SOURCE_DIR}/docs/tirasol.1 ${packaging_dir}/tirasol.1 @ONLY)
+# The page in the tree reads as it is; the installed one names the version.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/tirasol.1)
+file(READ ${PROJECT_SOURCE_DIR}/docs/tirasol.1 man_page)
+string(REPLACE "\"tirasol\" \"User Commands\"" "\"tirasol ${PROJECT_VERSION}\" \"User Commands\"" man_page "${man_page}")
+file(CONFIGURE OUTPUT ${packaging_dir}/tirasol.1 CONTENT "${man_page}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging_dir}/changelog @ONLY)
 foreach(page tirasol.1 changelog)
   add_custom_command(OUTPUT ${packaging_dir}/${page}.gz
@@ -62,7 +66,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill for reading the Japanese kana")
 set(CPACK_PACKAGE_DESCRIPTION
   "Picture tiles of the hiragana or katakana keep appearing in the window;\n\
 pick one and choose its reading among three. Every answer is counted per\n\
-character, in two text files in the folder the game is started in.")
+character, in two text files in the folder the game is started in, or in\n\
+the user's data folder when it is started from the desktop's menu.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
@@ -72,6 +77,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, libqt6sql6-sqlite")
 # The readings are spoken through a PulseAudio server, which PipeWire also
-# provides; without one the game stays silent and plays on.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
+# provides; without one the game stays silent and plays on. Qt's own texts
+# (the help's, the dialogs' buttons) come in the learner's language with
+# Qt's translations; without them they are in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-translations-l10n")
 include(CPack)

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace learn {
 
@@ -75,10 +76,8 @@ QString percentText(qint16 right, qint16 wrong)
     // One decimal, halves to even, as the game's own label rounds; adding 0.0
     // turns a negative zero into a plain one.
     const double rounded = std::nearbyint(100.0 * right / total * 10.0) / 10.0 + 0.0;
-    QString text = QString::number(rounded, 'f', 1);
-    if (text.endsWith(QStringLiteral(".0")))
-        text.chop(2);
-    return text + QStringLiteral(" %");
+    // In the learner's own way of writing numbers: 33,3 % in German.
+    return QLocale().toString(rounded, 'f', rounded == std::trunc(rounded) ? 0 : 1) + QStringLiteral(" %");
 }
 
 CellRecord cellRecord(qint16 right, qint16 wrong)

@@ -2,6 +2,7 @@
 #include "record/history_rules.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -69,7 +70,7 @@ QString speedText(std::optional<int> medianMs)
 {
     if (!medianMs)
         return {};
-    return QStringLiteral("%1 s").arg(*medianMs / 1000.0, 0, 'f', 1);
+    return QLocale().toString(*medianMs / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
 std::vector<Confusion> rankConfusions(std::span<const Mistake> mistakes)

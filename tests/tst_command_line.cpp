@@ -2,7 +2,11 @@
 // The real program run with command lines: what it prints, how it exits, and
 // that it never reaches for a window unless it is asked to play.
 
+#include "kana/kana_sets.h"
+#include "record/record_saver.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,21 +26,46 @@ struct Run
     QByteArray err;
 };
 
-// Runs the program in an empty folder, in the C locale, with the X platform
-// and no display: if it tries to open its window, Qt stops it at once and
-// says so on standard error.
-Run runProgram(const QStringList &arguments, const QString &folder)
+using Environment = QList<std::pair<QString, QString>>;
+
+QString programPath()
 {
-    QProcess program;
-    program.setProgram(qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol"));
-    program.setArguments(arguments);
-    program.setWorkingDirectory(folder);
+    return qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol");
+}
+
+// The C locale and no display, with the variables given set on top (an
+// empty value removes one).
+QProcessEnvironment environmentWith(const Environment &more)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    program.setProcessEnvironment(environment);
+    for (const auto &[name, value] : more) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    return environment;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// Runs the program in an empty folder, in the C locale, with the X platform
+// and no display: if it tries to open its window, Qt stops it at once and
+// says so on standard error.
+Run runProgram(const QStringList &arguments, const QString &folder, const Environment &environment = {})
+{
+    QProcess program;
+    program.setProgram(programPath());
+    program.setArguments(arguments);
+    program.setWorkingDirectory(folder);
+    program.setProcessEnvironment(environmentWith(environment));
     program.start();
     Run run;
     run.finished = program.waitForStarted() && program.waitForFinished(60000);
@@ -56,8 +85,7 @@ class TestCommandLine : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString program = qEnvironmentVariable("TIRASOL_BINARY_DIR") + QStringLiteral("/tirasol");
-        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + QStringLiteral(" is not built")));
+        QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath() + QStringLiteral(" is not built")));
     }
 
     // Each command line that ends at once: its exit status and what it
@@ -75,10 +103,18 @@ private Q_SLOTS:
         QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QByteArray();
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("-v, --version") << QByteArray();
         QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray("-h, --help") << QByteArray();
+        QTest::newRow("--help names the data folder's option")
+            << QStringList{"--help"} << 0 << QByteArray("--use-data-folder") << QByteArray();
+        QTest::newRow("a value given to --use-data-folder")
+            << QStringList{"--use-data-folder=/tmp"} << 2 << QByteArray()
+            << QByteArray("tirasol: Unexpected value after '--use-data-folder'.\n" + tryHelp);
         QTest::newRow("unknown long option") << QStringList{"--fullscreen"} << 2 << QByteArray()
                                              << QByteArray("tirasol: Unknown option 'fullscreen'.\n" + tryHelp);
         QTest::newRow("unknown letter") << QStringList{"-x"} << 2 << QByteArray()
                                         << QByteArray("tirasol: Unknown option 'x'.\n" + tryHelp);
+        QTest::newRow("--help-all, which would have started the game")
+            << QStringList{"--help-all"} << 2 << QByteArray()
+            << QByteArray("tirasol: Unknown option 'help-all'.\n" + tryHelp);
         QTest::newRow("unknown after --help") << QStringList{"--help", "--nope"} << 2 << QByteArray()
                                               << QByteArray("tirasol: Unknown option 'nope'.\n" + tryHelp);
         QTest::newRow("value given to --version")
@@ -105,14 +141,15 @@ private Q_SLOTS:
         QVERIFY2(!run.err.contains(NoDisplay), run.err.constData());
         QVERIFY2(!run.crashed, run.err.constData());
         QCOMPARE(run.exitCode, exitCode);
-        // Help is long; it is enough that it lists the options.
+        // Help is long; it is enough that it lists the options. It names the
+        // program as installed, though it was started by its full path.
         if (arguments.constFirst().startsWith(QLatin1String("-h")) || arguments == QStringList{"--help"})
-            QVERIFY2(run.out.startsWith("Usage: ") && run.out.contains(out), run.out.constData());
+            QVERIFY2(run.out.startsWith("Usage: tirasol [options]\n") && run.out.contains(out), run.out.constData());
         else
             QCOMPARE(run.out, out);
         QCOMPARE(run.err, err);
         // Nothing of the game happened: no record was read or written.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(entries(folder.path()), QStringList());
     }
 
     // The same set-up tells when the program goes for its window: with no
@@ -135,6 +172,132 @@ private Q_SLOTS:
         QVERIFY(run.finished);
         QVERIFY2(run.err.contains(NoDisplay), run.err.constData());
         QVERIFY(run.out.isEmpty());
+    }
+
+    // The menu entry's option makes the data folder, wherever the environment
+    // puts it, before the program goes for its window; the folder the
+    // program was started in stays empty.
+    void dataFolderMade_data()
+    {
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("XDG_DATA_HOME, missing") << "xdg/data"
+                                                << "xdg/data/tirasol";
+        QTest::newRow("XDG_DATA_HOME unset") << ""
+                                             << "home/.local/share/tirasol";
+        QTest::newRow("XDG_DATA_HOME relative, so not used") << "relative/data"
+                                                             << "home/.local/share/tirasol";
+    }
+
+    void dataFolderMade()
+    {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, made);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir root(scratch.path());
+        QVERIFY(root.mkpath(QStringLiteral("start")) && root.mkpath(QStringLiteral("home")));
+        const QString dataHomeValue = dataHome.startsWith(QLatin1String("relative"))
+                                          ? dataHome
+                                          : (dataHome.isEmpty() ? QString() : root.filePath(dataHome));
+
+        const Run run = runProgram({"--use-data-folder"}, root.filePath(QStringLiteral("start")),
+                                   {{"HOME", root.filePath(QStringLiteral("home"))}, {"XDG_DATA_HOME", dataHomeValue}});
+        QVERIFY(run.finished);
+        QVERIFY2(run.err.contains(NoDisplay), run.err.constData());
+        QVERIFY2(QFileInfo(root.filePath(made)).isDir(), qPrintable(made));
+        QCOMPARE(entries(root.filePath(QStringLiteral("start"))), QStringList());
+    }
+
+    // A data folder that cannot be one ends the program at once, saying
+    // why, with status 1 and no window, and leaves what is there alone.
+    void dataFolderRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("tirasol is a file") << "data/tirasol"
+                                           << "data"
+                                           << "%1/data/tirasol is not a folder";
+        QTest::newRow("XDG_DATA_HOME under a file") << "data"
+                                                    << "data/share"
+                                                    << "the folder %1/data/share/tirasol could not be made";
+    }
+
+    void dataFolderRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, why);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir root(scratch.path());
+        QVERIFY(root.mkpath(QStringLiteral("start")) && root.mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile learnersFile(root.filePath(file));
+        QVERIFY(learnersFile.open(QIODevice::WriteOnly) && learnersFile.write("mine\n") == 5);
+        learnersFile.close();
+
+        const Run run = runProgram({"--use-data-folder"}, root.filePath(QStringLiteral("start")),
+                                   {{"XDG_DATA_HOME", root.filePath(dataHome)}});
+        QVERIFY(run.finished);
+        QVERIFY2(!run.err.contains(NoDisplay), run.err.constData());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 "tirasol: The record cannot be kept in the data folder: " + why.arg(root.path()).toUtf8() + ".\n");
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(learnersFile.open(QIODevice::ReadOnly));
+        QCOMPARE(learnersFile.readAll(), QByteArray("mine\n"));
+        QCOMPARE(entries(root.filePath(QStringLiteral("start"))), QStringList());
+    }
+
+    // Started by the menu entry, the game writes its record in the data
+    // folder: answers an earlier run left waiting for that folder are saved
+    // there at start-up, and nothing lands where it was started.
+    void recordWrittenInTheDataFolder()
+    {
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir root(scratch.path());
+        for (const char *folder : {"start", "data/tirasol", "state", "config"})
+            QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+        const QString data = QFileInfo(root.filePath(QStringLiteral("data/tirasol"))).canonicalFilePath();
+
+        // The program finds the waiting answers by the same rule.
+        const QByteArray stateHome = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", root.filePath(QStringLiteral("state")).toLocal8Bit());
+        const QString unsaved = stats::UnsavedAnswers::pathFor(data);
+        qputenv("XDG_STATE_HOME", stateHome);
+        QVERIFY(QDir().mkpath(QFileInfo(unsaved).path()));
+        stats::UnsavedAnswers::Counts counts{
+            std::vector<int>(kana::HiraCount + 1), std::vector<int>(kana::HiraCount + 1),
+            std::vector<int>(kana::KataCount + 1), std::vector<int>(kana::KataCount + 1)};
+        counts.hiraRight[1] = 3;
+        counts.hiraWrong[1] = 2;
+        QFile waiting(unsaved);
+        QVERIFY(waiting.open(QIODevice::WriteOnly));
+        waiting.write(stats::UnsavedAnswers::write(data, counts));
+        waiting.close();
+
+        QProcess program;
+        program.setProgram(programPath());
+        program.setArguments({"--use-data-folder"});
+        program.setWorkingDirectory(root.filePath(QStringLiteral("start")));
+        program.setProcessEnvironment(environmentWith({{"QT_QPA_PLATFORM", "offscreen"},
+                                                       {"XDG_DATA_HOME", root.filePath(QStringLiteral("data"))},
+                                                       {"XDG_STATE_HOME", root.filePath(QStringLiteral("state"))},
+                                                       {"XDG_CONFIG_HOME", root.filePath(QStringLiteral("config"))},
+                                                       {"PULSE_SERVER", "unix:" + root.filePath("no-sound-server")}}));
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QFile hira(root.filePath(QStringLiteral("data/tirasol/hirastats.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(unsaved), 30000);
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(hira.open(QIODevice::ReadOnly));
+        QVERIFY2(hira.readLine().startsWith("3 2"), program.readAllStandardError().constData());
+        QCOMPARE(entries(root.filePath(QStringLiteral("start"))), QStringList());
     }
 };
 

@@ -67,6 +67,11 @@ app_id=$(basename "$desktop" .desktop)
 desktop-file-validate "$desktop" || fail "$desktop does not validate"
 exec_command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x $tree/usr/bin/$exec_command ]] || fail "the menu entry runs '$exec_command', which the package lacks"
+# A start from the menu keeps the record in the user's data folder, not loose
+# in the home folder.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[[ $exec_line == "tirasol --use-data-folder" ]] ||
+    fail "the menu entry runs '$exec_line', not 'tirasol --use-data-folder'"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ $icon == "$app_id" ]] || fail "the menu entry's icon '$icon' is not named after '$app_id'"
 
@@ -81,12 +86,70 @@ metainfo="$tree/usr/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --pedantic --no-net "$metainfo" || fail "$metainfo does not validate"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the catalogue entry does not launch $app_id.desktop"
+for language in de es; do
+    grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the catalogue entry has no summary in '$language'"
+    grep -q "<p xml:lang=\"$language\">" "$metainfo" || fail "the catalogue entry has no description in '$language'"
+done
+
+# Help names the program as installed, whatever path started it.
+usage=$(LANG=C "$tree/usr/bin/tirasol" --help | head -n 1)
+[[ $usage == "Usage: tirasol [options]" ]] || fail "--help begins '$usage', not 'Usage: tirasol [options]'"
 
 man_page="$tree/usr/share/man/man1/tirasol.1.gz"
 [[ -f $man_page ]] || fail "no manual page $man_page"
 man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 >/dev/null) ||
     fail "the manual page does not format"
 [[ -z $man_warnings ]] || fail "the manual page has faults: $man_warnings"
+
+# The packaged program started as the menu entry starts it, on an X server of
+# its own: the entry's StartupWMClass is the class its window really has, and
+# the record's folder is made in the data folder.
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ -n $startup_class ]] || fail "the menu entry has no StartupWMClass"
+if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null || ! command -v xwininfo >/dev/null; then
+    echo "SKIP (package): Xvfb, xprop or xwininfo is missing, so the window's class is not checked"
+else
+    x_scratch=$(mktemp -d)
+    x_pids=()
+    stop_x() {
+        local pid
+        for pid in "${x_pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+        rm -rf "$x_scratch"
+        return 0
+    }
+    trap stop_x EXIT
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$x_scratch/display" 2>"$x_scratch/xvfb.log" &
+    x_pids+=($!)
+    for ((i = 0; i < 300; ++i)); do
+        [[ -s $x_scratch/display ]] && break
+        sleep 0.1
+    done
+    [[ -s $x_scratch/display ]] || fail "Xvfb did not start: $(cat "$x_scratch/xvfb.log")"
+    display=":$(tr -d '[:space:]' <"$x_scratch/display")"
+    mkdir -p "$x_scratch/home" "$x_scratch/start"
+    read -ra exec_words <<<"$exec_line"
+    (cd "$x_scratch/start" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$x_scratch/home" \
+        DISPLAY="$display" QT_QPA_PLATFORM=xcb PULSE_SERVER="unix:$x_scratch/no-sound" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$x_scratch/no-bus" \
+        "$tree/usr/bin/${exec_words[0]}" "${exec_words[@]:1}") >"$x_scratch/game.log" 2>&1 &
+    x_pids=("$!" "${x_pids[@]}")
+    window=
+    for ((i = 0; i < 300; ++i)); do
+        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Tirasol\":" { print $1; exit }')
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "the packaged program showed no window: $(cat "$x_scratch/game.log")"
+    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+    echo "the window's $wm_class"
+    [[ $wm_class =~ ,\ \"([^\"]*)\"$ ]] || fail "the window has no WM_CLASS: $wm_class"
+    [[ ${BASH_REMATCH[1]} == "$startup_class" ]] ||
+        fail "StartupWMClass is '$startup_class' but the window's class is '${BASH_REMATCH[1]}'"
+    [[ -d $x_scratch/home/.local/share/tirasol ]] || fail "a start from the menu made no ~/.local/share/tirasol"
+    [[ -z $(ls -A "$x_scratch/start") ]] || fail "a start from the menu left files where it was started"
+    stop_x
+    trap - EXIT
+fi
 
 # What `cmake --install` puts in place is what the package holds.
 staged="$build/install-contents"

@@ -8,11 +8,12 @@
 # brings the GL headers that find_package(Qt6 Gui) wants), the PulseAudio
 # client library and pkg-config that finds it for the spoken readings, Qt SQL's
 # SQLite driver for the answer journal and SQLite's header for reading it
-# fast, Qt Charts for its plots, Qt Linguist's tools for the translations, XCB,
+# fast, Qt Charts for its plots, Qt Linguist's tools for the translations and
+# Qt's own translated texts, XCB,
 # through which a stop signal lets the keys typed before it through, and the
 # fonts that stand in for Arial, Tahoma and Verdana.
 TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pkgconf libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
-    qt6-tools-dev qt6-l10n-tools libxcb1-dev fonts-liberation fonts-dejavu-core)
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxcb1-dev fonts-liberation fonts-dejavu-core)
 
 # Running every check: clang-format for the layout of the code, an X server,
 # a window manager, xprop to see it start and Xlib for the window tests, a

@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Speak readings</source>
-        <translation>Lesungen vorsprechen</translation>
+        <translation>Aussprache abspielen</translation>
     </message>
     <message>
         <source>new: no answer timed yet</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>recalled today: 60 % or less</source>
-        <translation>heute erinnert: 60 % oder weniger</translation>
+        <translation>heute abrufbar: höchstens 60 %</translation>
     </message>
     <message>
         <source>90 %</source>
@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>%1: recalled today at %2, %3</source>
-        <translation>%1: heute zu %2 erinnert, %3</translation>
+        <translation>%1: heute zu %2 abrufbar, %3</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>How likely each kana is recalled today, from your answers; the kana due for review are marked</source>
-        <translation>Wie wahrscheinlich du dich heute an jedes Kana erinnerst, nach deinen Antworten; die zur Wiederholung fälligen Kana sind markiert</translation>
+        <translation>Wie wahrscheinlich du jedes Kana heute noch weißt, nach deinen Antworten; die zur Wiederholung fälligen Kana sind markiert</translation>
     </message>
     <message>
         <source>Study Hiragana</source>
@@ -175,42 +175,54 @@
     <name>CommandLine</name>
     <message>
         <source>A drill for reading the Japanese kana. The record of your answers is kept in the folder the game is started in.</source>
-        <translation>Eine Übung zum Lesen der japanischen Kana. Die Bilanz deiner Antworten wird in dem Ordner gespeichert, in dem das Spiel gestartet wird.</translation>
+        <translation>Eine Übung zum Lesen der japanischen Kana. Die Statistik deiner Antworten wird in dem Ordner gespeichert, in dem das Spiel gestartet wird.</translation>
     </message>
     <message>
         <source>Run &apos;%1 --help&apos; to see the options.</source>
-        <translation>„%1 --help“ zeigt die Optionen.</translation>
+        <translation>Mit „%1 --help“ werden die Optionen angezeigt.</translation>
     </message>
     <message>
         <source>Unexpected argument &apos;%1&apos;.</source>
         <translation>Unerwartetes Argument „%1“.</translation>
+    </message>
+    <message>
+        <source>Keep the record and the answer journal in %1 instead of the current folder, making it if needed. The menu entry does so.</source>
+        <translation>Statistik und Antwortprotokoll in %1 statt im aktuellen Ordner speichern; der Ordner wird bei Bedarf angelegt. So startet der Menüeintrag das Spiel.</translation>
+    </message>
+    <message>
+        <source>The record cannot be kept in the data folder: %1.</source>
+        <translation>Die Statistik kann nicht im Datenordner gespeichert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Zeigt diese Hilfe an.</translation>
     </message>
 </context>
 <context>
     <name>Form1</name>
     <message>
         <source> Tirasol, by the Tirasol developers</source>
-        <translation> Tirasol, von den Tirasol-Entwicklern</translation>
+        <translation> Tirasol, vom Tirasol-Team</translation>
     </message>
     <message>
         <source> Edition : 4th November 2006</source>
-        <translation> Ausgabe : 4. November 2006</translation>
+        <translation> Ausgabe: 4. November 2006</translation>
     </message>
     <message>
         <source> Support : see the README file</source>
-        <translation> Hilfe : siehe die Datei README</translation>
+        <translation> Hilfe: siehe README-Datei</translation>
     </message>
     <message>
         <source> Home : named in the README file</source>
-        <translation> Webseite : in der Datei README genannt</translation>
+        <translation> Website: in der README-Datei genannt</translation>
     </message>
     <message>
         <source> (C) 2006-2026 the Tirasol developers</source>
-        <translation> (C) 2006-2026 die Tirasol-Entwickler</translation>
+        <translation> (C) 2006-2026 das Tirasol-Team</translation>
     </message>
     <message>
         <source> Licence : GNU GPL, version 3 or later</source>
-        <translation> Lizenz : GNU GPL, Version 3 oder später</translation>
+        <translation> Lizenz: GNU GPL, Version 3 oder neuer</translation>
     </message>
     <message>
         <source>Tirasol</source>
@@ -226,7 +238,7 @@
     </message>
     <message>
         <source>Selection : Random</source>
-        <translation>Auswahl : Zufällig</translation>
+        <translation>Auswahl: zufällig</translation>
     </message>
     <message>
         <source>Random</source>
@@ -238,7 +250,7 @@
     </message>
     <message>
         <source>Least known</source>
-        <translation>Am wenigsten gekonnt</translation>
+        <translation>Am unsichersten</translation>
     </message>
     <message>
         <source>Fixed list</source>
@@ -262,7 +274,7 @@
     </message>
     <message>
         <source>Live Stats OFF</source>
-        <translation>Spielstand AUS</translation>
+        <translation>Live-Statistik aus</translation>
     </message>
     <message>
         <source>Credits</source>
@@ -270,73 +282,50 @@
     </message>
     <message>
         <source> Nothing to study now. Next kana due: %1</source>
-        <translation> Jetzt gibt es nichts zu lernen. Nächstes Kana fällig: %1</translation>
+        <translation> Gerade nichts zu lernen. Nächste Wiederholung: %1</translation>
     </message>
     <message>
         <source> Nothing to study now.</source>
-        <translation> Jetzt gibt es nichts zu lernen.</translation>
+        <translation> Gerade nichts zu lernen.</translation>
     </message>
 </context>
 <context>
     <name>Game</name>
     <message>
         <source>Selection : Least  used</source>
-        <translation>Auswahl : Am wenigsten geübt</translation>
+        <translation>Auswahl: am wenigsten geübt</translation>
     </message>
     <message>
         <source>Selection : Least known</source>
-        <translation>Auswahl : Am wenigsten gekonnt</translation>
+        <translation>Auswahl: am unsichersten</translation>
     </message>
     <message>
         <source>Selection : Fixed</source>
-        <translation>Auswahl : Fest</translation>
+        <translation>Auswahl: fest</translation>
     </message>
     <message>
         <source>Selection : Random</source>
-        <translation>Auswahl : Zufällig</translation>
+        <translation>Auswahl: zufällig</translation>
     </message>
     <message>
         <source> All clear !  Game complete !</source>
-        <translation> Alles geschafft !  Spiel beendet !</translation>
+        <translation> Alles abgeräumt! Spiel geschafft!</translation>
     </message>
     <message>
         <source> Items left : %1   [ On screen : %2 ]</source>
-        <translation> Übrig : %1   [ Auf dem Brett : %2 ]</translation>
+        <translation> Übrig:%1   [Auf dem Spielfeld:%2]</translation>
     </message>
     <message>
         <source>Live Stats ON</source>
-        <translation>Spielstand AN</translation>
+        <translation>Live-Statistik an</translation>
     </message>
     <message>
         <source>Live Stats OFF</source>
-        <translation>Spielstand AUS</translation>
+        <translation>Live-Statistik aus</translation>
     </message>
     <message>
         <source> Study :  due %1   new %2</source>
-        <translation> Lernen :  fällig %1   neu %2</translation>
-    </message>
-</context>
-<context>
-    <name>JournalStore</name>
-    <message>
-        <source>it is a link to a file that is not there, and is left as it is</source>
-        <translation>sie ist eine Verknüpfung auf eine Datei, die es nicht gibt, und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>it is a link to an empty file elsewhere, and is left as it is</source>
-        <translation>sie ist eine Verknüpfung auf eine leere Datei anderswo und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>cannot open: it cannot be read here</source>
-        <translation>kann nicht geöffnet werden: sie ist hier nicht lesbar</translation>
-    </message>
-    <message>
-        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
-        <translation>sie ist kein Tirasol-Protokoll, sondern eine andere Datei, und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>it is another program&apos;s database, and is left as it is</source>
-        <translation>sie ist die Datenbank eines anderen Programms und bleibt, wie sie ist</translation>
+        <translation> Lernen: fällig%1, neu%2</translation>
     </message>
 </context>
 <context>
@@ -379,7 +368,7 @@
     </message>
     <message>
         <source>All time</source>
-        <translation>Seit Beginn</translation>
+        <translation>Gesamt</translation>
     </message>
     <message>
         <source>Save picture...</source>
@@ -419,7 +408,7 @@
     </message>
     <message>
         <source>, not finished</source>
-        <translation>, nicht beendet</translation>
+        <translation>, nicht zu Ende gespielt</translation>
     </message>
     <message>
         <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
@@ -427,7 +416,7 @@
     </message>
     <message>
         <source>Took %1; median answer time %2.</source>
-        <translation>Dauer %1; Median der Antwortzeit %2.</translation>
+        <translation>Dauer: %1; Median der Antwortzeit: %2.</translation>
     </message>
     <message>
         <source>%1 taken for %2 %3</source>
@@ -455,7 +444,7 @@
     </message>
     <message>
         <source>Kana due for review, next 14 days</source>
-        <translation>Zur Wiederholung fällige Kana, nächste 14 Tage</translation>
+        <translation>Zur Wiederholung fällige Kana in den nächsten 14 Tagen</translation>
     </message>
     <message>
         <source>today</source>
@@ -463,11 +452,11 @@
     </message>
     <message>
         <source>The answer journal is busy: another program holds it, so the figures here may be behind (answers waiting: %1).</source>
-        <translation>Das Antwortprotokoll ist belegt: Ein anderes Programm hält es, daher können die Zahlen hier zurückliegen (wartende Antworten: %1).</translation>
+        <translation>Das Antwortprotokoll ist belegt: Ein anderes Programm hält es offen, daher sind die Zahlen hier eventuell nicht aktuell (wartende Antworten: %1).</translation>
     </message>
     <message>
         <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
-        <translation>Das Antwortprotokoll kann gerade nicht geschrieben werden, daher können die Zahlen hier zurückliegen (wartende Antworten: %1).</translation>
+        <translation>Das Antwortprotokoll kann gerade nicht geschrieben werden, daher sind die Zahlen hier eventuell nicht aktuell (wartende Antworten: %1).</translation>
     </message>
 </context>
 <context>
@@ -486,7 +475,7 @@
     </message>
     <message>
         <source>it could not be copied aside first</source>
-        <translation>von ihr konnte vorher keine Sicherungskopie angelegt werden</translation>
+        <translation>es konnte vorher keine Sicherungskopie angelegt werden</translation>
     </message>
     <message>
         <source>it could not be written</source>
@@ -506,7 +495,7 @@
     </message>
     <message>
         <source>; this run&apos;s answers to it are lost</source>
-        <translation>; die Antworten dieser Sitzung darin sind verloren</translation>
+        <translation>; die Antworten dieser Sitzung dafür sind verloren</translation>
     </message>
     <message>
         <source>Saving files on current folder...</source>
@@ -514,7 +503,7 @@
     </message>
     <message>
         <source>Tirasol: a new record will be kept in this folder</source>
-        <translation>Tirasol: In diesem Ordner wird eine neue Bilanz geführt</translation>
+        <translation>Tirasol: In diesem Ordner wird eine neue Statistik angelegt</translation>
     </message>
     <message>
         <source>ATTENTION</source>
@@ -526,23 +515,23 @@
     </message>
     <message>
         <source>Tirasol: your record was read with changes</source>
-        <translation>Tirasol: Deine Bilanz wurde mit Änderungen gelesen</translation>
+        <translation>Tirasol: Deine Statistik wurde mit Änderungen gelesen</translation>
     </message>
     <message>
         <source>Your record of answers was not read exactly as it was written. The counts below are what the game uses now, and what it will write back after your next answer.
 
 </source>
-        <translation>Deine Bilanz der Antworten wurde nicht genau so gelesen, wie sie geschrieben wurde. Die Zahlen unten verwendet das Spiel jetzt, und es schreibt sie nach deiner nächsten Antwort zurück.
+        <translation>Deine Antwortstatistik wurde nicht genau so gelesen, wie sie geschrieben wurde. Das Spiel verwendet jetzt die Zahlen unten und schreibt sie nach deiner nächsten Antwort zurück.
 
 </translation>
     </message>
     <message>
         <source>line %1 starts from 0</source>
-        <translation>Zeile %1 beginnt bei 0</translation>
+        <translation>Zeile %1 beginnt wieder bei 0</translation>
     </message>
     <message>
         <source>lines %1-%2 start from 0</source>
-        <translation>Zeilen %1-%2 beginnen bei 0</translation>
+        <translation>Zeilen %1–%2 beginnen wieder bei 0</translation>
     </message>
     <message>
         <source>lines %1 and after were not read, as there are only %2 kana</source>
@@ -578,7 +567,7 @@
     </message>
     <message>
         <source>The file as it was is kept in %1.</source>
-        <translation>Die Datei, wie sie war, ist in %1 aufbewahrt.</translation>
+        <translation>Die ursprüngliche Datei liegt in %1.</translation>
     </message>
     <message>
         <source>%1: not found</source>
@@ -630,13 +619,13 @@
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>The answers of this game are kept and will be added to the record when Tirasol next starts in this folder.</source>
-        <translation><byte value="xd"/><byte value="xd"/>Die Antworten dieses Spiels werden aufbewahrt und der Bilanz hinzugefügt, wenn Tirasol das nächste Mal in diesem Ordner startet.</translation>
+        <translation><byte value="xd"/><byte value="xd"/>Die Antworten dieses Spiels werden aufbewahrt und der Statistik hinzugefügt, wenn Tirasol das nächste Mal in diesem Ordner startet.</translation>
     </message>
     <message numerus="yes">
         <source>Answers an earlier game could not save, now added to your record: %n.</source>
         <translation>
-            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt deiner Bilanz hinzugefügt: %n.</numerusform>
-            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt deiner Bilanz hinzugefügt: %n.</numerusform>
+            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt in deiner Statistik: %n.</numerusform>
+            <numerusform>Antworten, die ein früheres Spiel nicht speichern konnte, jetzt in deiner Statistik: %n.</numerusform>
         </translation>
     </message>
     <message>
@@ -665,9 +654,44 @@
     <message numerus="yes">
         <source>A count reached the largest the record can hold (%1); answers not counted: %n.</source>
         <translation>
-            <numerusform>Eine Zahl hat den größten Wert erreicht, den die Bilanz fassen kann (%1); nicht gezählte Antwort: %n.</numerusform>
-            <numerusform>Eine Zahl hat den größten Wert erreicht, den die Bilanz fassen kann (%1); nicht gezählte Antworten: %n.</numerusform>
+            <numerusform>Eine Zahl hat den Höchstwert der Statistik erreicht (%1); nicht gezählte Antwort: %n.</numerusform>
+            <numerusform>Eine Zahl hat den Höchstwert der Statistik erreicht (%1); nicht gezählte Antworten: %n.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made</source>
+        <translation>der Ordner %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 is read-only</source>
+        <translation>der Ordner %1 ist schreibgeschützt</translation>
+    </message>
+</context>
+<context>
+    <name>learn::JournalStore</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine Datei, die es nicht gibt, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine leere Datei anderswo und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>kann nicht geöffnet werden: sie ist hier nicht lesbar</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>sie ist kein Tirasol-Protokoll, sondern eine andere Datei, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>sie ist die Datenbank eines anderen Programms und bleibt, wie sie ist</translation>
     </message>
 </context>
 </TS>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source> · weakest: </source>
-        <translation> · los más flojos: </translation>
+        <translation> · puntos débiles: </translation>
     </message>
     <message>
         <source>new</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Voiced sounds</source>
-        <translation>Sonidos sonoros</translation>
+        <translation>Consonantes sonoras</translation>
     </message>
     <message>
         <source>Combinations</source>
@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Extended sounds</source>
-        <translation>Sonidos ampliados</translation>
+        <translation>Sonidos adicionales</translation>
     </message>
     <message>
         <source>Other</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Speak readings</source>
-        <translation>Pronunciar lecturas</translation>
+        <translation>Leer en voz alta</translation>
     </message>
     <message>
         <source>new: no answer timed yet</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>median of the last 10: 4 s or more</source>
-        <translation>mediana de las últimas 10: 4 s o más</translation>
+        <translation>mediana de las 10 últimas: 4 s o más</translation>
     </message>
     <message>
         <source>under 2 s</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Each kana&apos;s median answer time over its last 10 answers</source>
-        <translation>Mediana del tiempo de respuesta de cada kana en sus últimas 10 respuestas</translation>
+        <translation>Mediana del tiempo de respuesta de cada kana en sus 10 últimas respuestas</translation>
     </message>
     <message>
         <source>Progress</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>recalled today: 60 % or less</source>
-        <translation>recordado hoy: 60 % o menos</translation>
+        <translation>recuerdo hoy: 60 % o menos</translation>
     </message>
     <message>
         <source>90 %</source>
@@ -126,8 +126,8 @@
     <message numerus="yes">
         <source>%n more within a week</source>
         <translation>
-            <numerusform>%n más en una semana</numerusform>
-            <numerusform>%n más en una semana</numerusform>
+            <numerusform>%n más en los próximos 7 días</numerusform>
+            <numerusform>%n más en los próximos 7 días</numerusform>
         </translation>
     </message>
     <message>
@@ -140,15 +140,15 @@
     </message>
     <message>
         <source>due tomorrow</source>
-        <translation>pendiente mañana</translation>
+        <translation>pendiente para mañana</translation>
     </message>
     <message>
         <source>due in %1 days</source>
-        <translation>pendiente en %1 días</translation>
+        <translation>pendiente dentro de %1 días</translation>
     </message>
     <message>
         <source>%1: recalled today at %2, %3</source>
-        <translation>%1: recordado hoy al %2, %3</translation>
+        <translation>%1: recuerdo hoy del %2, %3</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>How likely each kana is recalled today, from your answers; the kana due for review are marked</source>
-        <translation>Qué probabilidad hay de recordar hoy cada kana, según tus respuestas; los kana pendientes de repaso están marcados</translation>
+        <translation>Probabilidad de recordar hoy cada kana, según tus respuestas; se marcan los kana pendientes de repaso</translation>
     </message>
     <message>
         <source>Study Hiragana</source>
@@ -175,7 +175,7 @@
     <name>CommandLine</name>
     <message>
         <source>A drill for reading the Japanese kana. The record of your answers is kept in the folder the game is started in.</source>
-        <translation>Ejercicios para leer los kana japoneses. El registro de tus respuestas se guarda en la carpeta desde la que se inicia el juego.</translation>
+        <translation>Ejercicios para leer los kana japoneses. El historial de tus respuestas se guarda en la carpeta desde la que se inicia el juego.</translation>
     </message>
     <message>
         <source>Run &apos;%1 --help&apos; to see the options.</source>
@@ -183,34 +183,46 @@
     </message>
     <message>
         <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>Argumento inesperado «%1».</translation>
+        <translation>Argumento inesperado: «%1».</translation>
+    </message>
+    <message>
+        <source>Keep the record and the answer journal in %1 instead of the current folder, making it if needed. The menu entry does so.</source>
+        <translation>Guarda el historial y el diario de respuestas en %1 (que se crea si hace falta) en lugar de en la carpeta actual. Así lo inicia el menú del escritorio.</translation>
+    </message>
+    <message>
+        <source>The record cannot be kept in the data folder: %1.</source>
+        <translation>No se puede guardar el historial en la carpeta de datos: %1.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Muestra esta ayuda.</translation>
     </message>
 </context>
 <context>
     <name>Form1</name>
     <message>
         <source> Tirasol, by the Tirasol developers</source>
-        <translation> Tirasol, de los desarrolladores de Tirasol</translation>
+        <translation> Tirasol, por el equipo de Tirasol</translation>
     </message>
     <message>
         <source> Edition : 4th November 2006</source>
-        <translation> Edición : 4 de noviembre de 2006</translation>
+        <translation> Edición: 4 de noviembre de 2006</translation>
     </message>
     <message>
         <source> Support : see the README file</source>
-        <translation> Ayuda : consulta el archivo README</translation>
+        <translation> Ayuda: consulta el archivo README</translation>
     </message>
     <message>
         <source> Home : named in the README file</source>
-        <translation> Sitio web : indicado en el archivo README</translation>
+        <translation> Web: indicada en el archivo README</translation>
     </message>
     <message>
         <source> (C) 2006-2026 the Tirasol developers</source>
-        <translation> (C) 2006-2026 los desarrolladores de Tirasol</translation>
+        <translation> (C) 2006-2026 el equipo de Tirasol</translation>
     </message>
     <message>
         <source> Licence : GNU GPL, version 3 or later</source>
-        <translation> Licencia : GNU GPL, versión 3 o posterior</translation>
+        <translation> Licencia: GNU GPL, versión 3 o posterior</translation>
     </message>
     <message>
         <source>Tirasol</source>
@@ -226,7 +238,7 @@
     </message>
     <message>
         <source>Selection : Random</source>
-        <translation>Orden : Al azar</translation>
+        <translation>Orden: al azar</translation>
     </message>
     <message>
         <source>Random</source>
@@ -238,7 +250,7 @@
     </message>
     <message>
         <source>Least known</source>
-        <translation>Menos sabidos</translation>
+        <translation>Menos dominados</translation>
     </message>
     <message>
         <source>Fixed list</source>
@@ -270,38 +282,38 @@
     </message>
     <message>
         <source> Nothing to study now. Next kana due: %1</source>
-        <translation> Nada que estudiar ahora. Próximo kana pendiente: %1</translation>
+        <translation> Nada que estudiar por ahora. Próximo repaso: %1</translation>
     </message>
     <message>
         <source> Nothing to study now.</source>
-        <translation> Nada que estudiar ahora.</translation>
+        <translation> Nada que estudiar por ahora.</translation>
     </message>
 </context>
 <context>
     <name>Game</name>
     <message>
         <source>Selection : Least  used</source>
-        <translation>Orden : Menos practicados</translation>
+        <translation>Orden: menos practicados</translation>
     </message>
     <message>
         <source>Selection : Least known</source>
-        <translation>Orden : Menos sabidos</translation>
+        <translation>Orden: menos dominados</translation>
     </message>
     <message>
         <source>Selection : Fixed</source>
-        <translation>Orden : Fijo</translation>
+        <translation>Orden: fijo</translation>
     </message>
     <message>
         <source>Selection : Random</source>
-        <translation>Orden : Al azar</translation>
+        <translation>Orden: al azar</translation>
     </message>
     <message>
         <source> All clear !  Game complete !</source>
-        <translation> ¡ Todo despejado !  ¡ Partida completada !</translation>
+        <translation> ¡Tablero despejado! ¡Partida completada!</translation>
     </message>
     <message>
         <source> Items left : %1   [ On screen : %2 ]</source>
-        <translation> Quedan : %1   [ En pantalla : %2 ]</translation>
+        <translation> Quedan:%1   [En pantalla:%2]</translation>
     </message>
     <message>
         <source>Live Stats ON</source>
@@ -313,30 +325,7 @@
     </message>
     <message>
         <source> Study :  due %1   new %2</source>
-        <translation> Estudio :  pendientes %1   nuevos %2</translation>
-    </message>
-</context>
-<context>
-    <name>JournalStore</name>
-    <message>
-        <source>it is a link to a file that is not there, and is left as it is</source>
-        <translation>es un enlace a un archivo que no existe, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>it is a link to an empty file elsewhere, and is left as it is</source>
-        <translation>es un enlace a un archivo vacío en otro lugar, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>cannot open: it cannot be read here</source>
-        <translation>no se puede abrir: aquí no se puede leer</translation>
-    </message>
-    <message>
-        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
-        <translation>no es un registro de Tirasol sino otro archivo, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>it is another program&apos;s database, and is left as it is</source>
-        <translation>es la base de datos de otro programa, y se deja tal como está</translation>
+        <translation> Estudio: pendientes%1, nuevos%2</translation>
     </message>
 </context>
 <context>
@@ -347,7 +336,7 @@
     </message>
     <message>
         <source>Share answered right (%)</source>
-        <translation>Proporción de aciertos (%)</translation>
+        <translation>Porcentaje de aciertos</translation>
     </message>
     <message>
         <source>Median answer time (s)</source>
@@ -379,7 +368,7 @@
     </message>
     <message>
         <source>All time</source>
-        <translation>Desde el principio</translation>
+        <translation>Todo el historial</translation>
     </message>
     <message>
         <source>Save picture...</source>
@@ -387,7 +376,7 @@
     </message>
     <message>
         <source>Export journal as CSV...</source>
-        <translation>Exportar diario como CSV...</translation>
+        <translation>Exportar el diario como CSV...</translation>
     </message>
     <message>
         <source>Last game</source>
@@ -399,7 +388,7 @@
     </message>
     <message>
         <source>The journal could not be exported as %1: %2</source>
-        <translation>No se pudo exportar el diario de respuestas como %1: %2</translation>
+        <translation>No se pudo exportar el diario como %1: %2</translation>
     </message>
     <message>
         <source>Hiragana</source>
@@ -411,11 +400,11 @@
     </message>
     <message>
         <source>The answer journal is unavailable: %1. The game and its statistics files are not affected.</source>
-        <translation>El diario de respuestas no está disponible: %1. El juego y sus archivos de estadísticas no se ven afectados.</translation>
+        <translation>El diario de respuestas no está disponible: %1. Esto no afecta al juego ni a sus archivos de estadísticas.</translation>
     </message>
     <message>
         <source>Started %1%2.</source>
-        <translation>Empezó el %1%2.</translation>
+        <translation>Empezada el %1%2.</translation>
     </message>
     <message>
         <source>, not finished</source>
@@ -423,11 +412,11 @@
     </message>
     <message>
         <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
-        <translation>%1 kana, %2 acertados al primer intento, %3 respuestas erróneas.</translation>
+        <translation>%1 kana, %2 acertados a la primera, %3 respuestas falladas.</translation>
     </message>
     <message>
         <source>Took %1; median answer time %2.</source>
-        <translation>Duró %1; mediana del tiempo de respuesta %2.</translation>
+        <translation>Duración: %1; mediana del tiempo de respuesta: %2.</translation>
     </message>
     <message>
         <source>%1 taken for %2 %3</source>
@@ -455,7 +444,7 @@
     </message>
     <message>
         <source>Kana due for review, next 14 days</source>
-        <translation>Kana pendientes de repaso, próximos 14 días</translation>
+        <translation>Kana pendientes de repaso en los próximos 14 días</translation>
     </message>
     <message>
         <source>today</source>
@@ -463,11 +452,11 @@
     </message>
     <message>
         <source>The answer journal is busy: another program holds it, so the figures here may be behind (answers waiting: %1).</source>
-        <translation>El registro de respuestas está ocupado: otro programa lo retiene, así que las cifras pueden ir retrasadas (respuestas en espera: %1).</translation>
+        <translation>El diario de respuestas está ocupado: otro programa lo tiene abierto, así que estas cifras pueden no estar al día (respuestas en espera: %1).</translation>
     </message>
     <message>
         <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
-        <translation>El registro de respuestas no se puede escribir ahora, así que las cifras pueden ir retrasadas (respuestas en espera: %1).</translation>
+        <translation>Ahora no se puede escribir en el diario de respuestas, así que estas cifras pueden no estar al día (respuestas en espera: %1).</translation>
     </message>
 </context>
 <context>
@@ -486,7 +475,7 @@
     </message>
     <message>
         <source>it could not be copied aside first</source>
-        <translation>no se pudo hacer antes una copia aparte</translation>
+        <translation>no se pudo hacer antes una copia de seguridad</translation>
     </message>
     <message>
         <source>it could not be written</source>
@@ -514,7 +503,7 @@
     </message>
     <message>
         <source>Tirasol: a new record will be kept in this folder</source>
-        <translation>Tirasol: se llevará un registro nuevo en esta carpeta</translation>
+        <translation>Tirasol: se empezará un historial nuevo en esta carpeta</translation>
     </message>
     <message>
         <source>ATTENTION</source>
@@ -526,27 +515,27 @@
     </message>
     <message>
         <source>Tirasol: your record was read with changes</source>
-        <translation>Tirasol: tu registro se leyó con cambios</translation>
+        <translation>Tirasol: tu historial se leyó con cambios</translation>
     </message>
     <message>
         <source>Your record of answers was not read exactly as it was written. The counts below are what the game uses now, and what it will write back after your next answer.
 
 </source>
-        <translation>Tu registro de respuestas no se leyó exactamente como se escribió. Las cuentas de abajo son las que el juego usa ahora y las que volverá a escribir tras tu próxima respuesta.
+        <translation>Tu historial de respuestas no se leyó exactamente como se escribió. Las cuentas de abajo son las que el juego usa ahora y las que volverá a escribir tras tu próxima respuesta.
 
 </translation>
     </message>
     <message>
         <source>line %1 starts from 0</source>
-        <translation>la línea %1 empieza desde 0</translation>
+        <translation>la línea %1 empieza de cero</translation>
     </message>
     <message>
         <source>lines %1-%2 start from 0</source>
-        <translation>las líneas %1-%2 empiezan desde 0</translation>
+        <translation>las líneas %1 a %2 empiezan de cero</translation>
     </message>
     <message>
         <source>lines %1 and after were not read, as there are only %2 kana</source>
-        <translation>las líneas desde la %1 no se leyeron, pues solo hay %2 kana</translation>
+        <translation>las líneas desde la %1 no se leyeron, porque solo hay %2 kana</translation>
     </message>
     <message>
         <source>line %1 could not be read</source>
@@ -554,7 +543,7 @@
     </message>
     <message>
         <source>line %1 could be read only in part, as %2 right, 0 wrong</source>
-        <translation>la línea %1 solo se pudo leer en parte, como %2 aciertos, 0 fallos</translation>
+        <translation>la línea %1 solo se pudo leer en parte: %2 aciertos, 0 fallos</translation>
     </message>
     <message>
         <source>the file is too large and reading stopped at line %1</source>
@@ -578,11 +567,11 @@
     </message>
     <message>
         <source>The file as it was is kept in %1.</source>
-        <translation>El archivo tal como estaba se guarda en %1.</translation>
+        <translation>El archivo original se conserva en %1.</translation>
     </message>
     <message>
         <source>%1: not found</source>
-        <translation>%1: no encontrado</translation>
+        <translation>%1: no se encuentra</translation>
     </message>
     <message>
         <source>%1: cannot be read</source>
@@ -668,6 +657,41 @@
             <numerusform>Un contador llegó al máximo que admite el historial (%1); respuesta no contada: %n.</numerusform>
             <numerusform>Un contador llegó al máximo que admite el historial (%1); respuestas no contadas: %n.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made</source>
+        <translation>no se pudo crear la carpeta %1</translation>
+    </message>
+    <message>
+        <source>the folder %1 is read-only</source>
+        <translation>la carpeta %1 es de solo lectura</translation>
+    </message>
+</context>
+<context>
+    <name>learn::JournalStore</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>es un enlace a un archivo que no existe, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>es un enlace a un archivo vacío en otro lugar, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>no se puede abrir: aquí no se puede leer</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>no es un diario de Tirasol sino otro archivo, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>es la base de datos de otro programa, y se deja tal como está</translation>
     </message>
 </context>
 </TS>
