@@ -113,7 +113,9 @@ else
     x_pids=()
     stop_x() {
         local pid
-        for pid in "${x_pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+        for pid in "${x_pids[@]}"; do
+            { kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; } || true
+        done
         rm -rf "$x_scratch"
         return 0
     }
@@ -135,12 +137,12 @@ else
     x_pids=("$!" "${x_pids[@]}")
     window=
     for ((i = 0; i < 300; ++i)); do
-        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Tirasol\":" { print $1; exit }')
+        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Tirasol\":" { print $1 }' | head -n 1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
     [[ -n $window ]] || fail "the packaged program showed no window: $(cat "$x_scratch/game.log")"
-    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS) || fail "xprop cannot read the window $window"
     echo "the window's $wm_class"
     [[ $wm_class =~ ,\ \"([^\"]*)\"$ ]] || fail "the window has no WM_CLASS: $wm_class"
     [[ ${BASH_REMATCH[1]} == "$startup_class" ]] ||

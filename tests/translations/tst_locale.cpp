@@ -177,7 +177,8 @@ private Q_SLOTS:
         const Form1Probe p(w);
         w.Credits_Click();
         const QStringList lines = p.surface()->printedLines();
-        QCOMPARE(lines.size(), 11);
+        // The empty lines are not kept; the first is the large one.
+        QCOMPARE(lines.size(), 6);
         for (int i = 0; i < lines.size(); ++i) {
             QFont font = p.surface()->printFont();
             font.setPointSize(i == 0 ? 36 : 26);
