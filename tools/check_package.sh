@@ -137,7 +137,9 @@ else
     x_pids=("$!" "${x_pids[@]}")
     window=
     for ((i = 0; i < 300; ++i)); do
-        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Tirasol\":" { print $1 }' | head -n 1) || true
+        # The one window with a class: its title may be a notice, not "Tirasol".
+        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -E ': \("[^"]+" "[^"]+"\)' |
+            awk '{ print $1 }' | head -n 1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
