@@ -263,10 +263,14 @@ private Q_SLOTS:
         const QString data = QFileInfo(root.filePath(QStringLiteral("data/tirasol"))).canonicalFilePath();
 
         // The program finds the waiting answers by the same rule.
+        const bool hadStateHome = qEnvironmentVariableIsSet("XDG_STATE_HOME");
         const QByteArray stateHome = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", root.filePath(QStringLiteral("state")).toLocal8Bit());
         const QString unsaved = stats::UnsavedAnswers::pathFor(data);
-        qputenv("XDG_STATE_HOME", stateHome);
+        if (hadStateHome)
+            qputenv("XDG_STATE_HOME", stateHome);
+        else
+            qunsetenv("XDG_STATE_HOME");
         QVERIFY(QDir().mkpath(QFileInfo(unsaved).path()));
         stats::UnsavedAnswers::Counts counts{
             std::vector<int>(kana::HiraCount + 1), std::vector<int>(kana::HiraCount + 1),
