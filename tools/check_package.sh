@@ -130,10 +130,11 @@ else
     display=":$(tr -d '[:space:]' <"$x_scratch/display")"
     mkdir -p "$x_scratch/home" "$x_scratch/start"
     read -ra exec_words <<<"$exec_line"
+    menu_program=$(realpath "$tree/usr/bin/${exec_words[0]}")
     (cd "$x_scratch/start" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$x_scratch/home" \
         DISPLAY="$display" QT_QPA_PLATFORM=xcb PULSE_SERVER="unix:$x_scratch/no-sound" \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$x_scratch/no-bus" \
-        "$tree/usr/bin/${exec_words[0]}" "${exec_words[@]:1}") >"$x_scratch/game.log" 2>&1 &
+        "$menu_program" "${exec_words[@]:1}") >"$x_scratch/game.log" 2>&1 &
     x_pids=("$!" "${x_pids[@]}")
     window=
     for ((i = 0; i < 300; ++i)); do
