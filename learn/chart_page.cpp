@@ -72,9 +72,10 @@ constexpr qreal PanelGap = 0.4;
 constexpr qreal HeaderHeight = 0.8;
 constexpr qreal SectionGap = 0.3;
 
-// Below this a cell's texts stop being readable; the page scrolls instead.
-constexpr QSizeF MinimumCell(50, 52);
 constexpr QSizeF PreferredCell(62, 60);
+// A picture shorter than this is no longer told apart from its neighbours; a
+// small cell leaves out its record line first, which its tooltip still tells.
+constexpr qreal LeastPicture = 16;
 // Cells keep a sensible shape in a very wide or very tall window.
 constexpr qreal MaxWidthOverHeight = 1.5;
 constexpr qreal MaxHeightOverWidth = 1.15;
@@ -262,7 +263,7 @@ QSize ChartPage::chromeSize() const
 
 QSize ChartPage::minimumSizeHint() const
 {
-    const QSizeF grid(m_gridUnits.width() * MinimumCell.width(), m_gridUnits.height() * MinimumCell.height());
+    const QSizeF grid(m_gridUnits.width() * ReadableCell.width(), m_gridUnits.height() * ReadableCell.height());
     return grid.toSize() + chromeSize();
 }
 
@@ -348,8 +349,9 @@ void ChartPage::paintChart(QPainter &painter, QSize size, const QRectF &exposed)
         painter.drawText(g.summary, Qt::AlignLeft | Qt::AlignVCenter, setName);
         const qreal nameWidth = QFontMetricsF(bold).horizontalAdvance(setName + QStringLiteral("   "));
         const QRectF rest = g.summary.adjusted(nameWidth, 0, 0, 0);
-        const QString line = showsMemory() ? learn::memorySummaryLine(m_memory, m_today)
-                                           : learn::chartSummaryLine(m_tiles, m_right, m_wrong);
+        const QString line = showsMemory()  ? learn::memorySummaryLine(m_memory, m_today)
+                             : showsSpeed() ? learn::speedSummaryLine(m_tiles, m_speeds)
+                                            : learn::chartSummaryLine(m_tiles, m_right, m_wrong);
         painter.setFont(font());
         painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(font()).elidedText(line, Qt::ElideRight, rest.width()));
@@ -423,7 +425,9 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     const QFont readingFont = pixelFont(font(), clampedSize(0.2 * h, 10, 26), true);
     const QFont recordFont = pixelFont(font(), clampedSize(0.16 * h, 9, 20));
     const qreal readingHeight = QFontMetricsF(readingFont).height();
-    const qreal recordHeight = QFontMetricsF(recordFont).height();
+    const qreal fullHeight = QFontMetricsF(recordFont).height();
+    const bool recordLine = cell.height() - 2 * padding - readingHeight - fullHeight >= LeastPicture;
+    const qreal recordHeight = recordLine ? fullHeight : 0;
     const QRectF pictureArea(cell.left() + padding, cell.top() + padding, cell.width() - 2 * padding,
                              cell.height() - 2 * padding - readingHeight - recordHeight);
 
@@ -452,6 +456,8 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
     const QRectF recordRect(textLeft, readingRect.bottom(), textWidth, recordHeight);
     painter.setPen(Ink);
     drawFitted(painter, readingRect, Qt::AlignCenter, readingFont, QString::fromLatin1(tile.reading));
+    if (!recordLine)
+        return;
     painter.setPen(Faint);
     if (showsMemory()) {
         drawFitted(painter, recordRect, Qt::AlignCenter, recordFont,

@@ -35,6 +35,10 @@ class ChartPage : public QWidget
     Q_OBJECT
 
 public:
+    // Below this a cell's texts and picture stop being readable; the page
+    // scrolls instead.
+    static constexpr QSizeF ReadableCell{36, 38};
+
     ChartPage(bool hira, std::span<const qint16> right, std::span<const qint16> wrong, QWidget *parent = nullptr);
 
     bool isHira() const { return m_hira; }

@@ -2,6 +2,8 @@
 #include "learn/chart_placement.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace learn {
 
@@ -17,9 +19,15 @@ int slide(int wanted, int length, int low, int high)
     return std::max(low, std::min(wanted, high + 1 - length));
 }
 
+qint64 area(const QRect &rect)
+{
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
 } // namespace
 
-QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available)
+QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available,
+                  std::span<const QRect> keepClear)
 {
     preferred = preferred.expandedTo(readable);
     readable = readable.boundedTo(available.size());
@@ -52,10 +60,33 @@ QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRec
         return {stackLeft, game.top() - Gap - height, stackWidth, height};
     }
 
-    // No room anywhere: readable, against the edge on the roomier side.
-    const int left = roomRight >= roomLeft ? available.right() + 1 - readable.width() : available.left();
-    return {left, slide(game.top(), readable.height(), available.top(), available.bottom()), readable.width(),
-            readable.height()};
+    // No room anywhere: readable, at the place that hides the least, tried
+    // against the edges of the screen, of the game and of what to keep clear.
+    std::vector<int> lefts = {game.right() + 1 + Gap, game.left() - Gap - readable.width(),
+                              available.right() + 1 - readable.width(), available.left()};
+    std::vector<int> tops = {game.top(), available.top(), available.bottom() + 1 - readable.height(),
+                             game.bottom() + 1 + Gap, game.top() - Gap - readable.height()};
+    for (const QRect &clear : keepClear) {
+        lefts.insert(lefts.end(), {clear.right() + 1 + Gap, clear.left() - Gap - readable.width()});
+        tops.insert(tops.end(), {clear.bottom() + 1 + Gap, clear.top() - Gap - readable.height()});
+    }
+    QRect best;
+    std::pair<qint64, qint64> bestCost(-1, -1);
+    for (const int wantedTop : tops) {
+        for (const int wantedLeft : lefts) {
+            const QRect place(slide(wantedLeft, readable.width(), available.left(), available.right()),
+                              slide(wantedTop, readable.height(), available.top(), available.bottom()),
+                              readable.width(), readable.height());
+            std::pair<qint64, qint64> cost(0, area(place & game));
+            for (const QRect &clear : keepClear)
+                cost.first += area(place & clear);
+            if (bestCost.first < 0 || cost < bestCost) {
+                best = place;
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace learn

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <span>
 
 namespace learn {
 
@@ -13,10 +14,12 @@ namespace learn {
 // It goes beside the game without covering it: to its right, else to its left,
 // else below, else above, on the first side with room for the readable size,
 // there as large as it likes up to the room. Where no side has room, it takes
-// its readable size against the screen's edge on the side with the most room,
-// so it covers the least of the game that a readable window can: a smaller
-// one would be no aid, and the game's window stays where the player put it.
-// It never leaves the free area where the free area can hold it.
-QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available);
+// its readable size where it hides the least of the game, and never covers
+// any of keepClear (what the learner is answering: the picked tile, its
+// readings) where the screen leaves a choice: a smaller window would be no
+// aid, and the game's window stays where the player put it. It never leaves
+// the free area where the free area can hold it.
+QRect placeBeside(const QRect &game, QSize preferred, QSize readable, const QRect &available,
+                  std::span<const QRect> keepClear = {});
 
 } // namespace learn

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/chart_summary.h"
 
+#include "record/history_rules.h"
 #include "stats/stats_caption.h"
 
 #include <algorithm>
@@ -65,6 +66,50 @@ QString chartSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const 
     }
     if (!weakest.isEmpty())
         line += QCoreApplication::translate("Chart", " · weakest: ") + weakest.join(QStringLiteral(", "));
+    return line;
+}
+
+SpeedSummary speedSummary(std::span<const std::optional<int>> medians)
+{
+    SpeedSummary summary;
+    std::vector<int> timed;
+    for (int index = 1; index < int(medians.size()); ++index) {
+        switch (speedBand(medians[index])) {
+        case SpeedBand::Unanswered:
+            continue;
+        case SpeedBand::Fast:
+            ++summary.fast;
+            break;
+        case SpeedBand::Steady:
+            ++summary.steady;
+            break;
+        case SpeedBand::Slow:
+            ++summary.slow;
+            break;
+        }
+        timed.push_back(index);
+    }
+    summary.timed = int(timed.size());
+    std::stable_sort(timed.begin(), timed.end(), [&](int a, int b) { return *medians[a] > *medians[b]; });
+    timed.resize(std::min(timed.size(), WeakestShown));
+    summary.slowest = timed;
+    return summary;
+}
+
+QString speedSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const std::optional<int>> medians)
+{
+    const SpeedSummary summary = speedSummary(medians);
+    QString line = QCoreApplication::translate("Chart", "%1 of %2 timed · %3 fast · %4 steady · %5 slow")
+                       .arg(summary.timed)
+                       .arg(int(tiles.size()) - 1)
+                       .arg(summary.fast)
+                       .arg(summary.steady)
+                       .arg(summary.slow);
+    QStringList slowest;
+    for (const int index : summary.slowest)
+        slowest << QString::fromLatin1(tiles[index].reading) + QLatin1Char(' ') + speedText(medians[index]);
+    if (!slowest.isEmpty())
+        line += QCoreApplication::translate("Chart", " · slowest: ") + slowest.join(QStringLiteral(", "));
     return line;
 }
 

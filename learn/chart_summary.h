@@ -5,6 +5,7 @@
 #include "record/memory_model.h"
 
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,24 @@ ChartSummary chartSummary(std::span<const qint16> right, std::span<const qint16>
 // "57 of 109 answered · 31 green · weakest: nu 20 %, wo 25 %, ryo 33.3 %".
 QString chartSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const qint16> right,
                          std::span<const qint16> wrong);
+
+// A set's speed at a glance, from each kana's median answer time indexed by
+// tile, element 0 unused, none for a kana never timed.
+struct SpeedSummary
+{
+    int timed = 0;
+    int fast = 0;
+    int steady = 0;
+    int slow = 0;
+    // Up to three tile indexes, slowest first; the lower index first on a tie.
+    std::vector<int> slowest;
+};
+
+SpeedSummary speedSummary(std::span<const std::optional<int>> medians);
+
+// The speed view's line, for instance
+// "57 of 109 timed · 31 fast · 20 steady · 6 slow · slowest: nu 6.2 s, wo 5.0 s, ryo 4.8 s".
+QString speedSummaryLine(std::span<const kana::KanaTile> tiles, std::span<const std::optional<int>> medians);
 
 // The share of right answers to one decimal, "70 %" or "33.3 %"; empty for a
 // character never answered.

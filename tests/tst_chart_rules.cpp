@@ -76,6 +76,8 @@ private Q_SLOTS:
     void recordTexts();
     void summary();
     void summaryLine();
+    void speedSummaryLine_data();
+    void speedSummaryLine();
     void placeBeside_data();
     void placeBeside();
 };
@@ -340,6 +342,37 @@ void ChartRulesTest::summaryLine()
              QStringLiteral("4 of 109 answered · 1 green · weakest: nu 20 %, wo 25 %, ryo 33.3 %"));
 }
 
+void ChartRulesTest::speedSummaryLine_data()
+{
+    // Each entry "reading=median in ms", for hiragana.
+    QTest::addColumn<QStringList>("medians");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing timed") << QStringList() << QStringLiteral("0 of 109 timed · 0 fast · 0 steady · 0 slow");
+    QTest::newRow("each band at its edges")
+        << QStringList{QStringLiteral("ka=1999"), QStringLiteral("ki=2000"), QStringLiteral("ku=3900"),
+                       QStringLiteral("ke=4000")}
+        << QStringLiteral("4 of 109 timed · 1 fast · 2 steady · 1 slow · slowest: ke 4.0 s, ku 3.9 s, ki 2.0 s");
+    QTest::newRow("three slowest, a tie in the set's order")
+        << QStringList{QStringLiteral("i=5000"), QStringLiteral("a=5000"), QStringLiteral("u=6000"),
+                       QStringLiteral("e=100"), QStringLiteral("o=4500")}
+        << QStringLiteral("5 of 109 timed · 1 fast · 0 steady · 4 slow · slowest: u 6.0 s, a 5.0 s, i 5.0 s");
+}
+
+// The speed view's line counts the speed bands the cells are coloured by,
+// and names the slowest kana.
+void ChartRulesTest::speedSummaryLine()
+{
+    QFETCH(QStringList, medians);
+    QFETCH(QString, line);
+    std::vector<std::optional<int>> speeds(kana::HiraCount + 1);
+    for (const QString &entry : medians) {
+        const int index = indexOf(true, entry.section(QLatin1Char('='), 0, 0).toLatin1().constData());
+        QVERIFY(index > 0);
+        speeds[std::size_t(index)] = entry.section(QLatin1Char('='), 1).toInt();
+    }
+    QCOMPARE(learn::speedSummaryLine(kana::HiraTiles, speeds), line);
+}
+
 void ChartRulesTest::placeBeside_data()
 {
     QTest::addColumn<QRect>("game");
@@ -371,17 +404,17 @@ void ChartRulesTest::placeBeside_data()
     QTest::newRow("above when below is short")
         << QRect(100, 720, 800, 280) << chart << readable << common << QRect(100, 12, 1000, 700);
     QTest::newRow("over the game, roomier right")
-        << QRect(10, 20, 800, 600) << chart << readable << small << QRect(516, 20, 850, 690);
+        << QRect(10, 20, 800, 600) << chart << readable << small << QRect(516, 50, 850, 690);
     QTest::newRow("over the game, roomier left")
-        << QRect(556, 20, 800, 600) << chart << readable << small << QRect(0, 20, 850, 690);
+        << QRect(556, 20, 800, 600) << chart << readable << small << QRect(0, 50, 850, 690);
     QTest::newRow("over the game, centred on a common screen")
-        << QRect(240, 200, 800, 600) << chart << readable << common << QRect(430, 200, 850, 690);
+        << QRect(240, 200, 800, 600) << chart << readable << common << QRect(430, 0, 850, 690);
     QTest::newRow("raised to end on the screen")
         << QRect(100, 500, 800, 600) << chart << readable << wide << QRect(908, 340, 1000, 700);
     QTest::newRow("taller than the screen")
         << QRect(100, 50, 800, 600) << QSize(1000, 1200) << readable << wide << QRect(908, 0, 1000, 1040);
     QTest::newRow("over the game, readable wider than the screen")
-        << QRect(10, 20, 800, 600) << QSize(1500, 700) << QSize(1400, 690) << small << QRect(0, 20, 1366, 690);
+        << QRect(10, 20, 800, 600) << QSize(1500, 700) << QSize(1400, 690) << small << QRect(0, 50, 1366, 690);
     QTest::newRow("second screen") << QRect(2000, 100, 800, 600) << chart << readable << QRect(1920, 0, 1920, 1080)
                                    << QRect(2808, 100, 1000, 700);
 }
