@@ -140,6 +140,7 @@ void Form1::createMenus()
     m_learningAids = std::make_unique<learn::LearningAids>(
         this, ChartCounters{m_session.HiraRight, m_session.HiraWrong, m_session.KataRight, m_session.KataWrong},
         [this] { return m_session.ActiveSet != QLatin1String("kata"); });
+    m_learningAids->setKeepClear([this] { return answerPlaces(); });
 }
 
 void Form1::routeEvents()

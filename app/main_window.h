@@ -144,6 +144,9 @@ public:
     void Print(const QString &line);
 
     learn::LearningAids *learningAids() const { return m_learningAids.get(); }
+    // The picked tile's frame, its record and its open readings, where shown,
+    // in global coordinates: what a Learn window must not cover.
+    QList<QRect> answerPlaces() const;
 
 Q_SIGNALS:
     // One answer has been judged and counted, and everything it shows is on

@@ -56,3 +56,15 @@ void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
         markRightReading(index);
     Q_EMIT choicesShown(hira, index);
 }
+
+QList<QRect> Form1::answerPlaces() const
+{
+    QList<QRect> places;
+    for (const LabelControl *control : {Shadow, StatsLabel}) {
+        if (control->visible())
+            places << QRect(m_surface->mapToGlobal(control->pixelRect().topLeft()), control->pixelRect().size());
+    }
+    if (ChoicesList->isVisible())
+        places << QRect(ChoicesList->mapToGlobal(QPoint(0, 0)), ChoicesList->size());
+    return places;
+}

@@ -82,6 +82,11 @@ void LearningAids::setSpeaker(Speaker speaker)
     m_speaker = std::move(speaker);
 }
 
+void LearningAids::setKeepClear(std::function<QList<QRect>()> keepClear)
+{
+    m_keepClear = std::move(keepClear);
+}
+
 void LearningAids::answerCounted(bool hira, int index, bool right)
 {
     if (m_chart)
@@ -156,7 +161,7 @@ void LearningAids::openChart()
     m_chart->setMemoryRequester([this](bool hira) { m_journal->requestStudyFacts(hira); });
     m_chart->setDayClock([this] { return localDay(m_journal->now()); });
     connect(m_journal.get(), &AnswerJournal::studyFactsReady, m_chart, &KanaChart::studyFactsArrived);
-    showBesideGame(m_chart, m_game, m_chart->readableSize());
+    showBesideGame(m_chart, m_game, m_chart->readableSize(), m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
 ProgressWindow *LearningAids::progress() const
@@ -170,7 +175,7 @@ void LearningAids::openProgress()
         raiseOrMake(m_progress, [this] { return new ProgressWindow(m_journal.get(), m_counters, m_playingHira); });
     m_progress->refresh();
     if (made)
-        showBesideGame(m_progress, m_game, m_progress->minimumSizeHint());
+        showBesideGame(m_progress, m_game, m_progress->readableSize(), m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
 void LearningAids::planStudy(bool hira)

@@ -4,7 +4,9 @@
 #include "drill/study_plan.h"
 #include "learn/kana_chart.h"
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -53,6 +55,9 @@ public:
     // The open chart; null before it is opened and once it has closed.
     KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
+    // What a Learn window that has to cover the game keeps clear of, in
+    // global coordinates: the picked tile and its readings.
+    void setKeepClear(std::function<QList<QRect>()> keepClear);
     // Says a tile's reading, when readings are spoken.
     void say(bool hira, int index) { speak(hira, index); }
 
@@ -103,6 +108,7 @@ private:
     // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;
+    std::function<QList<QRect>()> m_keepClear;
     // The set of the study game asked for, until the journal answers.
     std::optional<bool> m_studyWanted;
     bool m_painted = false;

@@ -99,6 +99,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     , m_journal(journal)
     , m_counters(counters)
     , m_playingHira(std::move(playingHira))
+    , m_scroll(new QScrollArea)
     , m_title(new QLabel)
     , m_problem(new QLabel)
     , m_waiting(new QLabel)
@@ -215,13 +216,21 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     bottom->addWidget(lastBox, 1);
     bottom->addWidget(confusionBox, 1);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
     layout->addLayout(top);
     layout->addWidget(m_problem);
     layout->addWidget(m_waiting);
     layout->addLayout(plots, 3);
     layout->addWidget(dueView, 1);
     layout->addLayout(bottom, 2);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(QMargins());
+    outer->addWidget(m_scroll);
 
     connect(m_journal, &AnswerJournal::progressReady, this, &ProgressWindow::display);
     connect(m_journal, &AnswerJournal::progressFailed, this, &ProgressWindow::showProblem);
@@ -483,10 +492,22 @@ void ProgressWindow::display(const ProgressData &data)
     Q_EMIT shown();
 }
 
+QSize ProgressWindow::readableSize() const
+{
+    return m_scroll->widget()->minimumSizeHint();
+}
+
 bool ProgressWindow::savePicture(const QString &path)
 {
     layout()->activate();
-    return grab().save(path, "PNG");
+    // All of it, what a small screen scrolls away included.
+    QWidget *content = m_scroll->widget();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(QSize(std::max(width(), content->width()), content->height()) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(QPalette::Window));
+    content->render(&picture);
+    return picture.save(path, "PNG");
 }
 
 void ProgressWindow::savePictureClicked()

@@ -16,6 +16,7 @@ class QButtonGroup;
 class QGridLayout;
 class QLabel;
 class QLineSeries;
+class QScrollArea;
 class QChartView;
 class QDateTimeAxis;
 class QValueAxis;
@@ -47,6 +48,8 @@ public:
     // Asks the journal again for the set in play.
     void refresh();
     bool savePicture(const QString &path);
+    // The least size at which all it shows at first is seen without scrolling.
+    QSize readableSize() const;
 
     // What is on show, for tests.
     const std::optional<ProgressData> &data() const { return m_data; }
@@ -90,6 +93,9 @@ private:
     ProgressRange m_range = ProgressRange::Week;
     std::optional<ProgressData> m_data;
 
+    // What the journal brings can outgrow a small screen: it scrolls here,
+    // and the window keeps the size and place it opened at.
+    QScrollArea *m_scroll;
     QLabel *m_title;
     QLabel *m_problem;
     QLabel *m_waiting;

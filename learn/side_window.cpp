@@ -65,6 +65,79 @@ private:
     QPointer<QWidget> m_game;
 };
 
+// The frame a window manager gave the window; none before it framed it.
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Places a Learn window beside the game, its sizes given without the frame.
+// Before the first show a position is the frame's; after it, the inside's.
+void placeWindow(QWidget *window, const QWidget *game, QSize preferred, QSize readable, const QMargins &frame,
+                 const QList<QRect> &keepClear)
+{
+    const QScreen *screen = game->screen();
+    if (!screen)
+        return;
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect place =
+        placeBeside(game->frameGeometry(), preferred + extra, readable + extra, screen->availableGeometry(), keepClear);
+    if (window->isVisible()) {
+        window->setGeometry(place.marginsRemoved(frame));
+        return;
+    }
+    window->resize(place.size() - extra);
+    window->move(place.topLeft());
+}
+
+// Once the window manager has framed a Learn window, places it again if the
+// frame is not the one it was placed for or it did not land on the screen.
+class FrameCheck : public QObject
+{
+public:
+    FrameCheck(QWidget *window, QWidget *game, QSize preferred, QSize readable, const QMargins &guess,
+               const QList<QRect> &keepClear)
+        : QObject(window)
+        , m_window(window)
+        , m_game(game)
+        , m_preferred(preferred)
+        , m_readable(readable)
+        , m_guess(guess)
+        , m_keepClear(keepClear)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched != m_window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
+            return false;
+        const QMargins frame = frameMargins(m_window);
+        if (!m_window->isVisible() || frame.isNull() || !m_game)
+            return false;
+        // Once: what the learner does with the window later is theirs.
+        m_window->removeEventFilter(this);
+        deleteLater();
+        const QScreen *screen = m_game->screen();
+        if (frame != m_guess || (screen && !screen->availableGeometry().contains(m_window->frameGeometry())))
+            placeWindow(m_window, m_game, m_preferred, m_readable, frame, m_keepClear);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QWidget> m_game;
+    QSize m_preferred;
+    QSize m_readable;
+    QMargins m_guess;
+    QList<QRect> m_keepClear;
+};
+
 } // namespace
 
 bool isGameKey(int key, Qt::KeyboardModifiers modifiers)
@@ -106,7 +179,7 @@ void savePictureTo(QWidget *window, const QString &title, QString path,
     QSettings().setValue(SaveFolderKey, QFileInfo(path).absolutePath());
 }
 
-void showBesideGame(QWidget *window, QWidget *game, QSize readable)
+void showBesideGame(QWidget *window, QWidget *game, QSize readable, const QList<QRect> &keepClear)
 {
     // The game's own shortcuts work from this window too.
     for (QAction *action : game->findChildren<QAction *>()) {
@@ -115,14 +188,11 @@ void showBesideGame(QWidget *window, QWidget *game, QSize readable)
     }
     new GameKeyRelay(window, game);
 
-    if (const QScreen *screen = game->screen()) {
-        // The frame is not known before the window shows; the game's is the best guess.
-        const QSize frame = game->frameGeometry().size() - game->size();
-        const QRect place =
-            placeBeside(game->frameGeometry(), window->size() + frame, readable + frame, screen->availableGeometry());
-        window->resize(place.size() - frame);
-        window->move(place.topLeft());
-    }
+    // The frame is not known before the window shows; the game's is the best guess.
+    const QMargins guess = frameMargins(game);
+    const QSize preferred = window->size();
+    placeWindow(window, game, preferred, readable, guess, keepClear);
+    new FrameCheck(window, game, preferred, readable, guess, keepClear);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, [] {
         // A widget tells of its end before its children go; the rest is

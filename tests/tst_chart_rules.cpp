@@ -80,6 +80,8 @@ private Q_SLOTS:
     void speedSummaryLine();
     void placeBeside_data();
     void placeBeside();
+    void placeOnCommonScreens_data();
+    void placeOnCommonScreens();
 };
 
 // Each tile of a set lands in exactly one cell that exists in its section, no
@@ -437,6 +439,98 @@ void ChartRulesTest::placeBeside()
     QVERIFY(place.height() >= std::min(readable.height(), available.height()));
     if (!QByteArray(QTest::currentDataTag()).startsWith("over the game"))
         QVERIFY(!place.intersects(game));
+}
+
+void ChartRulesTest::placeOnCommonScreens_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("game");
+    QTest::addColumn<QSize>("preferred");
+    QTest::addColumn<QSize>("readable");
+    QTest::addColumn<QList<QRect>>("keepClear");
+    // Frame sizes as openbox draws them: the game at its own size, the chart
+    // and the Progress window at the size they open at and the least they read at.
+    const QSize game(794, 588);
+    const struct
+    {
+        const char *name;
+        QSize preferred;
+        QSize readable;
+    } windows[] = {{"chart", {1082, 805}, {639, 585}}, {"Progress", {822, 865}, {630, 698}}};
+    // The picked tile's frame near the board's edge that faces the middle of
+    // the screen, where a window that must cover the game would go first.
+    const QSize frame(64, 64);
+    for (const QSize screen : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+        const QRect available(QPoint(0, 0), screen);
+        const QPoint corners[] = {{0, 0},
+                                  {screen.width() - game.width(), 0},
+                                  {0, screen.height() - game.height()},
+                                  {screen.width() - game.width(), screen.height() - game.height()},
+                                  {(screen.width() - game.width()) / 2, (screen.height() - game.height()) / 2}};
+        const char *cornerNames[] = {"top left", "top right", "bottom left", "bottom right", "middle"};
+        for (int c = 0; c < 5; ++c) {
+            const QRect board(corners[c], game);
+            const bool leftHalf = board.center().x() <= available.center().x();
+            const int tileLeft = leftHalf ? board.right() - 16 - frame.width() : board.left() + 16;
+            const QRect tile(QPoint(tileLeft, board.center().y() - frame.height() / 2), frame);
+            for (const auto &window : windows) {
+                QTest::addRow("%dx%d, game %s, %s", screen.width(), screen.height(), cornerNames[c], window.name)
+                    << available << board << window.preferred << window.readable << QList<QRect>{tile};
+            }
+        }
+    }
+}
+
+// On the screens learners have, with the game in a corner or the middle, a
+// Learn window opens wholly on the screen, at least at its readable size,
+// beside the game where there is room, else hiding the least of the game
+// that it can without covering the picked tile or its readings.
+void ChartRulesTest::placeOnCommonScreens()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, game);
+    QFETCH(QSize, preferred);
+    QFETCH(QSize, readable);
+    QFETCH(QList<QRect>, keepClear);
+    const QRect place = learn::placeBeside(game, preferred, readable, available, keepClear);
+    const auto describe = [&] {
+        return QStringLiteral("%1,%2 %3x%4 beside the game at %5,%6")
+            .arg(place.x())
+            .arg(place.y())
+            .arg(place.width())
+            .arg(place.height())
+            .arg(game.x())
+            .arg(game.y());
+    };
+    QVERIFY2(available.contains(place), qPrintable(describe()));
+    QVERIFY2(place.width() >= readable.width() && place.height() >= readable.height(), qPrintable(describe()));
+    QVERIFY2(place.width() <= preferred.width() && place.height() <= preferred.height(), qPrintable(describe()));
+    for (const QRect &clear : keepClear)
+        QVERIFY2(!place.intersects(clear), qPrintable(describe()));
+
+    // Room, with a gap between the frames.
+    const int gap = 8;
+    const bool roomBeside = available.right() - game.right() >= readable.width() + gap ||
+                            game.left() - available.left() >= readable.width() + gap ||
+                            available.bottom() - game.bottom() >= readable.height() + gap ||
+                            game.top() - available.top() >= readable.height() + gap;
+    if (roomBeside)
+        QVERIFY2(!place.intersects(game), qPrintable(describe()));
+    // No readable window elsewhere covers less of what to keep clear, nor as
+    // little of that and less of the game.
+    const auto cost = [&](const QRect &r) {
+        const auto area = [](const QRect &a) { return a.isEmpty() ? 0 : a.width() * a.height(); };
+        int clear = 0;
+        for (const QRect &k : keepClear)
+            clear += area(r & k);
+        return std::pair(clear, area(r & game));
+    };
+    auto least = cost(place);
+    for (int y = available.top(); y + readable.height() <= available.bottom() + 1; y += 4) {
+        for (int x = available.left(); x + readable.width() <= available.right() + 1; x += 4)
+            least = std::min(least, cost(QRect(QPoint(x, y), readable)));
+    }
+    QVERIFY2(least == cost(place), qPrintable(describe()));
 }
 
 QTEST_GUILESS_MAIN(ChartRulesTest)
