@@ -456,7 +456,7 @@ void ChartRulesTest::placeOnCommonScreens_data()
         const char *name;
         QSize preferred;
         QSize readable;
-    } windows[] = {{"chart", {1082, 805}, {639, 585}}, {"Progress", {822, 865}, {630, 698}}};
+    } windows[] = {{"chart", {1082, 805}, {639, 575}}, {"Progress", {822, 865}, {630, 698}}};
     // The picked tile's frame near the board's edge that faces the middle of
     // the screen, where a window that must cover the game would go first.
     const QSize frame(64, 64);

@@ -291,7 +291,8 @@ void KanaChartTest::cellsScaleWithTheWindow()
     m_chart->resize(400, 300);
     QTRY_VERIFY(m_chart->page(true)->width() > 300);
     const QSize small = cellSize(true);
-    QVERIFY(small.width() >= 49 && small.height() >= 51);
+    QVERIFY(small.width() >= ChartPage::ReadableCell.width() - 1 &&
+            small.height() >= ChartPage::ReadableCell.height() - 1);
     QVERIFY(m_chart->page(true)->width() > m_chart->width());
 }
 

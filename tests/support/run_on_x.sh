@@ -27,8 +27,9 @@ fi
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# Wide enough for the game and a readable kana chart side by side.
-start_x_server "$xvfb" "$scratch" 1920x1200x24
+# Wide enough for the game and a readable kana chart side by side, unless
+# TIRASOL_X_SCREEN (WxHxD) asks for a smaller one.
+start_x_server "$xvfb" "$scratch" "${TIRASOL_X_SCREEN:-1920x1200x24}"
 if [[ $openbox != none ]]; then
     start_window_manager "$openbox" "$scratch"
 fi
