@@ -238,6 +238,15 @@ QRect ChartPage::summaryRect() const
     return geometry(size()).summary.toAlignedRect();
 }
 
+QString ChartPage::summaryLine() const
+{
+    if (showsMemory())
+        return learn::memorySummaryLine(m_memory, m_today);
+    if (showsSpeed())
+        return learn::speedSummaryLine(m_tiles, m_speeds);
+    return learn::chartSummaryLine(m_tiles, m_right, m_wrong);
+}
+
 void ChartPage::countChanged(int index)
 {
     if (index < 1 || index > tileCount())
@@ -349,9 +358,7 @@ void ChartPage::paintChart(QPainter &painter, QSize size, const QRectF &exposed)
         painter.drawText(g.summary, Qt::AlignLeft | Qt::AlignVCenter, setName);
         const qreal nameWidth = QFontMetricsF(bold).horizontalAdvance(setName + QStringLiteral("   "));
         const QRectF rest = g.summary.adjusted(nameWidth, 0, 0, 0);
-        const QString line = showsMemory()  ? learn::memorySummaryLine(m_memory, m_today)
-                             : showsSpeed() ? learn::speedSummaryLine(m_tiles, m_speeds)
-                                            : learn::chartSummaryLine(m_tiles, m_right, m_wrong);
+        const QString line = summaryLine();
         painter.setFont(font());
         painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(font()).elidedText(line, Qt::ElideRight, rest.width()));

@@ -53,6 +53,8 @@ public:
     QRect cellRect(int index) const;
     int cellAt(QPointF position) const;
     QRect summaryRect() const;
+    // The line at the top, of the view on show.
+    QString summaryLine() const;
 
     // Repaints what one more answer for tile index changes.
     void countChanged(int index);

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void savePicture();
     void savePictureFailsOnABadPath();
     void memoryViewMarksDueKana();
+    void speedViewSummarisesSpeed();
 
 private:
     std::array<qint16, kana::HiraCount + 1> m_hiraRight{};
@@ -447,6 +448,28 @@ void KanaChartTest::memoryViewMarksDueKana()
     QVERIFY(!m_chart->memoryButton()->isChecked());
     QVERIFY(!page->showsMemory() && !m_chart->page(false)->showsMemory());
     QCOMPARE(page->cellColor(ki), learn::bandColor(RecordBand::Green));
+}
+
+// The speed view's line counts the speed bands its cells show, not the
+// records' colours; leaving the view brings the records' line back.
+void KanaChartTest::speedViewSummarisesSpeed()
+{
+    std::vector<std::optional<int>> medians(kana::HiraCount + 1);
+    medians[std::size_t(indexOf(true, "ki"))] = 1500;
+    medians[std::size_t(indexOf(true, "a"))] = 5000;
+    m_chart->setSpeedRequester([&](bool hira) { m_chart->speedsArrived(hira, medians); });
+    showChart();
+    ChartPage *page = m_chart->page(true);
+    const QString records = page->summaryLine();
+    QVERIFY2(records.contains(QStringLiteral("2 green")), qPrintable(records));
+
+    QTest::mouseClick(m_chart->speedButton(), Qt::LeftButton);
+    QVERIFY(page->showsSpeed());
+    QCOMPARE(page->summaryLine(),
+             QStringLiteral("2 of 109 timed · 1 fast · 0 steady · 1 slow · slowest: a 5.0 s, ki 1.5 s"));
+
+    QTest::mouseClick(m_chart->speedButton(), Qt::LeftButton);
+    QCOMPARE(page->summaryLine(), records);
 }
 
 QTEST_MAIN(KanaChartTest)

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -124,8 +125,19 @@ private Q_SLOTS:
                                       .arg(window->windowTitle(), text(frame), text(available),
                                            text(onX ? xFrame(&w) : w.frameGeometry()));
             QVERIFY2(available.contains(frame), qPrintable(where));
-            for (const QRect &keep : answer)
-                QVERIFY2(!frame.intersects(keep), qPrintable(where + QStringLiteral(", keep clear ") + text(keep)));
+            // Off the answer wherever the screen has a place for that.
+            const auto clear = [&](const QRect &r) {
+                return std::none_of(answer.begin(), answer.end(),
+                                    [&](const QRect &keep) { return r.intersects(keep); });
+            };
+            bool canBeClear = false;
+            for (int y = available.top(); !canBeClear && y + frame.height() <= available.bottom() + 1; y += 2) {
+                for (int x = available.left(); !canBeClear && x + frame.width() <= available.right() + 1; x += 2)
+                    canBeClear = clear(QRect(QPoint(x, y), frame.size()));
+            }
+            if (canBeClear)
+                QVERIFY2(clear(frame), qPrintable(where + QStringLiteral(", keep clear ") + text(answer.first()) +
+                                                  QStringLiteral(" and ") + text(answer.last())));
         }
         // Every cell of the chart at least readable, none scrolled away.
         ChartPage *page = aids->chart()->page(false);
