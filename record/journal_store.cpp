@@ -74,11 +74,6 @@ QString storedSql(const char *statement)
     return QString::fromLatin1(statement).replace(QLatin1String(" IF NOT EXISTS"), QString());
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Journal", text);
-}
-
 QString setName(bool hira)
 {
     return hira ? QStringLiteral("hira") : QStringLiteral("kata");
@@ -254,23 +249,26 @@ bool JournalStore::mayOpen()
     };
     // SQLite would make the file a link points at, wherever that is.
     if (::stat(native.constData(), &info) != 0)
-        return fail(tr("it is a link to a file that is not there, and is left as it is"));
+        return fail(
+            QCoreApplication::translate("Journal", "it is a link to a file that is not there, and is left as it is"));
     // SQLite would wait for ever on a pipe and cannot use a folder; neither
     // is ours to move.
     if (!S_ISREG(info.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(m_path).fileName()));
     if (info.st_size == 0) {
         if (S_ISLNK(link.st_mode))
-            return fail(tr("it is a link to an empty file elsewhere, and is left as it is"));
+            return fail(QCoreApplication::translate("Journal",
+                                                    "it is a link to an empty file elsewhere, and is left as it is"));
         return true;
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("cannot open: it cannot be read here"));
+        return fail(QCoreApplication::translate("Journal", "cannot open: it cannot be read here"));
     // The header tells most files apart without SQLite touching them.
     const QByteArray header = file.read(HeaderSize);
     if (header.size() < HeaderSize || !header.startsWith(QByteArrayView(SqliteMagic, sizeof SqliteMagic)))
-        return fail(tr("it is not a Tirasol journal but some other file, and is left as it is"));
+        return fail(QCoreApplication::translate(
+            "Journal", "it is not a Tirasol journal but some other file, and is left as it is"));
     const quint32 id = qFromBigEndian<quint32>(header.constData() + ApplicationIdOffset);
     if (id == JournalApplicationId)
         return true;
@@ -278,7 +276,7 @@ bool JournalStore::mayOpen()
     // Without a write-ahead log beside it the header is the whole truth.
     const bool log = QFileInfo::exists(m_path + QStringLiteral("-wal"));
     if (id != 0 || (!log && (version < 1 || version > JournalVersion)))
-        return fail(tr("it is another program's database, and is left as it is"));
+        return fail(QCoreApplication::translate("Journal", "it is another program's database, and is left as it is"));
     return looksOurs();
 }
 
@@ -333,7 +331,7 @@ bool JournalStore::looksOurs()
     case Earlier:
         return true;
     case Other:
-        return fail(tr("it is another program's database, and is left as it is"));
+        return fail(QCoreApplication::translate("Journal", "it is another program's database, and is left as it is"));
     case Locked:
         fail(QStringLiteral("cannot read: another program holds it locked"));
         m_busy = true;
@@ -341,7 +339,8 @@ bool JournalStore::looksOurs()
     case Unreadable:
         break;
     }
-    return fail(tr("it is not a Tirasol journal but some other file, and is left as it is"));
+    return fail(QCoreApplication::translate("Journal",
+                                            "it is not a Tirasol journal but some other file, and is left as it is"));
 }
 
 bool JournalStore::openFresh()

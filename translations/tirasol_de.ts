@@ -170,6 +170,14 @@
         <source>Show my mistakes</source>
         <translation>Meine Fehler zeigen</translation>
     </message>
+    <message>
+        <source>%1 of %2 timed · %3 fast · %4 steady · %5 slow</source>
+        <translation>%1 von %2 mit Zeit · %3 schnell · %4 mittel · %5 langsam</translation>
+    </message>
+    <message>
+        <source> · slowest: </source>
+        <translation> · am langsamsten: </translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -326,6 +334,29 @@
     <message>
         <source> Study :  due %1   new %2</source>
         <translation> Lernen: fällig%1, neu%2</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine Datei, die es nicht gibt, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>sie ist eine Verknüpfung auf eine leere Datei anderswo und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>kann nicht geöffnet werden: sie ist hier nicht lesbar</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>sie ist kein Tirasol-Protokoll, sondern eine andere Datei, und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>sie ist die Datenbank eines anderen Programms und bleibt, wie sie ist</translation>
     </message>
 </context>
 <context>
@@ -669,29 +700,6 @@
     <message>
         <source>the folder %1 is read-only</source>
         <translation>der Ordner %1 ist schreibgeschützt</translation>
-    </message>
-</context>
-<context>
-    <name>learn::JournalStore</name>
-    <message>
-        <source>it is a link to a file that is not there, and is left as it is</source>
-        <translation>sie ist eine Verknüpfung auf eine Datei, die es nicht gibt, und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>it is a link to an empty file elsewhere, and is left as it is</source>
-        <translation>sie ist eine Verknüpfung auf eine leere Datei anderswo und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>cannot open: it cannot be read here</source>
-        <translation>kann nicht geöffnet werden: sie ist hier nicht lesbar</translation>
-    </message>
-    <message>
-        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
-        <translation>sie ist kein Tirasol-Protokoll, sondern eine andere Datei, und bleibt, wie sie ist</translation>
-    </message>
-    <message>
-        <source>it is another program&apos;s database, and is left as it is</source>
-        <translation>sie ist die Datenbank eines anderen Programms und bleibt, wie sie ist</translation>
     </message>
 </context>
 </TS>

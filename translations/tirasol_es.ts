@@ -170,6 +170,14 @@
         <source>Show my mistakes</source>
         <translation>Mostrar mis errores</translation>
     </message>
+    <message>
+        <source>%1 of %2 timed · %3 fast · %4 steady · %5 slow</source>
+        <translation>%1 de %2 con tiempo · %3 rápidos · %4 regulares · %5 lentos</translation>
+    </message>
+    <message>
+        <source> · slowest: </source>
+        <translation> · los más lentos: </translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -326,6 +334,29 @@
     <message>
         <source> Study :  due %1   new %2</source>
         <translation> Estudio: pendientes%1, nuevos%2</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>it is a link to a file that is not there, and is left as it is</source>
+        <translation>es un enlace a un archivo que no existe, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is a link to an empty file elsewhere, and is left as it is</source>
+        <translation>es un enlace a un archivo vacío en otro lugar, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>cannot open: it cannot be read here</source>
+        <translation>no se puede abrir: aquí no se puede leer</translation>
+    </message>
+    <message>
+        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
+        <translation>no es un diario de Tirasol sino otro archivo, y se deja tal como está</translation>
+    </message>
+    <message>
+        <source>it is another program&apos;s database, and is left as it is</source>
+        <translation>es la base de datos de otro programa, y se deja tal como está</translation>
     </message>
 </context>
 <context>
@@ -669,29 +700,6 @@
     <message>
         <source>the folder %1 is read-only</source>
         <translation>la carpeta %1 es de solo lectura</translation>
-    </message>
-</context>
-<context>
-    <name>learn::JournalStore</name>
-    <message>
-        <source>it is a link to a file that is not there, and is left as it is</source>
-        <translation>es un enlace a un archivo que no existe, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>it is a link to an empty file elsewhere, and is left as it is</source>
-        <translation>es un enlace a un archivo vacío en otro lugar, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>cannot open: it cannot be read here</source>
-        <translation>no se puede abrir: aquí no se puede leer</translation>
-    </message>
-    <message>
-        <source>it is not a Tirasol journal but some other file, and is left as it is</source>
-        <translation>no es un diario de Tirasol sino otro archivo, y se deja tal como está</translation>
-    </message>
-    <message>
-        <source>it is another program&apos;s database, and is left as it is</source>
-        <translation>es la base de datos de otro programa, y se deja tal como está</translation>
     </message>
 </context>
 </TS>
