@@ -13,9 +13,14 @@ bool installTranslations(QCoreApplication &app, const QLocale &locale)
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
+    // English plural forms under every language, for texts not translated.
+    auto *english = new QTranslator(&app);
+    if (english->load(QStringLiteral(":/i18n/tirasol_en.qm")))
+        QCoreApplication::installTranslator(english);
     // Built into the program by qt_add_translations.
     auto *own = new QTranslator(&app);
-    if (!own->load(locale, QStringLiteral("tirasol"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    if (!own->load(locale, QStringLiteral("tirasol"), QStringLiteral("_"), QStringLiteral(":/i18n")) ||
+        own->filePath() == english->filePath())
         return false;
     return QCoreApplication::installTranslator(own);
 }

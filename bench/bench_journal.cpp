@@ -13,6 +13,7 @@
 #include "learn/progress_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -50,8 +51,23 @@ template <typename F> void report(const char *what, F &&run)
         run();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("  %-44s median %8.2f ms, best %8.2f ms\n", what, medianOf(times),
-                *std::min_element(times.begin(), times.end()));
+    std::printf("  %-44s min %8.2f ms, median %8.2f ms, max %8.2f ms\n", what,
+                *std::min_element(times.begin(), times.end()), medianOf(times),
+                *std::max_element(times.begin(), times.end()));
+}
+
+// The nanoseconds a thread of this process named `name` has run on a CPU.
+qint64 threadCpuNs(const QByteArray &name)
+{
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly))
+            return stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 // The rows go in through a connection of the bench's own, in one
@@ -219,6 +235,13 @@ int main(int argc, char *argv[])
                [&] { store.progress(request); });
     }
     report("speed view queries (124 cells, last 10 each)", [&] { store.speeds(false); });
+    store.close();
+    // A journal closed cleanly, opened again: what every start pays.
+    report("opening after a clean end (integrity check)", [&] {
+        store.open();
+        store.close();
+    });
+    store.open();
     qint64 at = QDateTime::currentMSecsSinceEpoch();
     report("one more row, on the journal's thread", [&] {
         ++at;
@@ -230,8 +253,9 @@ int main(int argc, char *argv[])
     learn::AnswerJournal journal(path);
     journal.start();
     const ChartCounters counters{{}, {}, right, wrong};
-    for (const auto &[range, name] :
-         {std::pair{learn::ProgressRange::Week, "7 days"}, {learn::ProgressRange::AllTime, "all time"}}) {
+    for (const auto &[range, name] : {std::pair{learn::ProgressRange::Week, "7 days"},
+                                      {learn::ProgressRange::Month, "30 days"},
+                                      {learn::ProgressRange::AllTime, "all time"}}) {
         report(qPrintable(QStringLiteral("Progress window open and drawn, %1").arg(QLatin1String(name))), [&] {
             learn::ProgressWindow window(&journal, counters, [] { return false; });
             bool shown = false;
@@ -250,6 +274,34 @@ int main(int argc, char *argv[])
         journal.answered(false, 3, QStringLiteral("u"), true);
     });
     journal.waitForWrites();
+
+    // Each answer with Progress open on all time, as the game's window wires
+    // it: the row, then the window's refresh, all on the journal's thread.
+    {
+        learn::ProgressWindow window(&journal, counters, [] { return false; });
+        int shown = 0;
+        QObject::connect(&window, &learn::ProgressWindow::shown, [&] { ++shown; });
+        QObject::connect(&journal, &learn::AnswerJournal::answerWritten, &window,
+                         &learn::ProgressWindow::refreshLatest);
+        window.setRange(learn::ProgressRange::AllTime);
+        window.show();
+        while (shown == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::vector<double> cpu;
+        for (int i = 0; i < 30; ++i) {
+            const int before = shown;
+            const qint64 start = threadCpuNs("answer journal");
+            journal.choicesShown(false, 3);
+            journal.answered(false, 3, QStringLiteral("u"), i % 2 == 0);
+            while (shown == before)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            journal.waitForWrites();
+            cpu.push_back((threadCpuNs("answer journal") - start) / 1e6);
+        }
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("  %-44s min %8.2f ms, median %8.2f ms, max %8.2f ms\n",
+                    "journal thread CPU per answer, Progress open", cpu.front(), cpu[cpu.size() / 2], cpu.back());
+    }
 
     // Given a file name, the window over the last 30 days is saved there, as
     // the README shows it.

@@ -61,7 +61,7 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_journal.get(), &AnswerJournal::studyFactsFailed, this, &LearningAids::studyFactsFailed);
     connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
         if (m_progress && m_progress->isVisible())
-            m_progress->refresh();
+            m_progress->refreshLatest();
         if (m_chart && m_chart->isVisible()) {
             m_chart->refreshSpeed();
             m_chart->refreshMemory();

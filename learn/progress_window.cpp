@@ -41,6 +41,19 @@ const char *const PlotTitles[] = {
     QT_TRANSLATE_NOOP("Progress", "Answers per day"), QT_TRANSLATE_NOOP("Progress", "Share answered right (%)"),
     QT_TRANSLATE_NOOP("Progress", "Median answer time (s)"), QT_TRANSLATE_NOOP("Progress", "Kana in the green band")};
 
+QString answersTitle(Grouping grouping)
+{
+    switch (grouping) {
+    case Grouping::Week:
+        return QCoreApplication::translate("Progress", "Answers per week");
+    case Grouping::Month:
+        return QCoreApplication::translate("Progress", "Answers per month");
+    case Grouping::Day:
+        break;
+    }
+    return QCoreApplication::translate("Progress", PlotTitles[ProgressWindow::Answers]);
+}
+
 QString readingOf(bool hira, int tile)
 {
     const auto tiles = kana::tiles(hira);
@@ -68,27 +81,34 @@ void clearLayout(QGridLayout *layout)
     }
 }
 
-// A day's point sits at its local noon, so the axis labels it by its date.
+// A day's point sits at its local noon, so the axis labels it by its date; a
+// week's or a month's midway through it.
 qreal dayX(qint64 day)
 {
     return qreal(QDateTime(dayDate(day), QTime(12, 0)).toMSecsSinceEpoch());
 }
 
+qreal pointX(const DayPoint &point)
+{
+    return (dayX(point.day) + dayX(point.lastDay)) / 2;
+}
+
 QString secondsText(int ms)
 {
-    return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1);
+    return QCoreApplication::translate("Progress", "%1 s").arg(QLocale().toString(ms / 1000.0, 'f', 1));
 }
 
 QString durationText(qint64 ms)
 {
     const qint64 seconds = ms / 1000;
-    return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("Progress", "%1 min %2 s")
+        .arg(QLocale().toString(seconds / 60), QLocale().toString(seconds % 60).rightJustified(2, QLatin1Char('0')));
 }
 
 QString timesText(int n)
 {
     return n == 1 ? QCoreApplication::translate("Progress", "once")
-                  : QCoreApplication::translate("Progress", "%1 times").arg(n);
+                  : QCoreApplication::translate("Progress", "%n times", nullptr, n);
 }
 
 } // namespace
@@ -159,6 +179,8 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
         auto *chart = new QChart;
         chart->setTitle(QCoreApplication::translate("Progress", PlotTitles[plot]));
         chart->legend()->hide();
+        chart->setLocale(QLocale());
+        chart->setLocalizeNumbers(true);
         chart->setMargins(QMargins(2, 2, 2, 2));
         m_series[plot] = new QLineSeries;
         m_series[plot]->setPointsVisible(true);
@@ -183,6 +205,8 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     auto *dueChart = new QChart;
     dueChart->setTitle(QCoreApplication::translate("Progress", "Kana due for review, next 14 days"));
     dueChart->legend()->hide();
+    dueChart->setLocale(QLocale());
+    dueChart->setLocalizeNumbers(true);
     dueChart->setMargins(QMargins(2, 2, 2, 2));
     auto *dueSeries = new QBarSeries;
     dueSeries->append(m_dueBars);
@@ -202,7 +226,8 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
 
     auto *lastBox = new QGroupBox(QCoreApplication::translate("Progress", "Last game"));
     auto *lastLayout = new QVBoxLayout(lastBox);
-    m_lastGame->setWordWrap(true);
+    // Its lines are its own: a word-wrapped label's height is not known to
+    // the layout before its width, and the box below it would overlap it.
     lastLayout->addWidget(m_lastGame);
     lastLayout->addLayout(m_slowest);
     lastLayout->addStretch();
@@ -244,7 +269,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
                                  QCoreApplication::translate("Progress", "The journal could not be exported as %1: %2")
                                      .arg(QDir::toNativeSeparators(target), error));
     });
-    resize(820, 840);
+    resize(sizeHint().expandedTo(QSize(820, 840)));
 }
 
 void ProgressWindow::setSaveNameAsker(SaveNameAsker asker)
@@ -279,6 +304,26 @@ void ProgressWindow::refresh()
     request.wrong.assign(wrong.begin(), wrong.end());
     m_journal->requestProgress(request);
     m_journal->requestStudyFacts(hira);
+}
+
+void ProgressWindow::refreshLatest()
+{
+    if (!m_data || m_data->hira != m_playingHira() || m_data->range != m_range || m_data->days.empty() ||
+        m_data->days.back().lastDay != localDay(m_journal->now())) {
+        refresh();
+        return;
+    }
+    ProgressRequest request;
+    request.hira = m_data->hira;
+    request.range = m_range;
+    request.today = m_data->days.back().lastDay;
+    request.latestOnly = true;
+    const auto right = request.hira ? m_counters.hiraRight : m_counters.kataRight;
+    const auto wrong = request.hira ? m_counters.hiraWrong : m_counters.kataWrong;
+    request.right.assign(right.begin(), right.end());
+    request.wrong.assign(wrong.begin(), wrong.end());
+    m_journal->requestProgress(request);
+    m_journal->requestStudyFacts(request.hira);
 }
 
 void ProgressWindow::showDue(const StudyFacts &facts)
@@ -369,10 +414,10 @@ QString ProgressWindow::lastGameSummary(const LastGame &game)
         QCoreApplication::translate("Progress", "Started %1%2.")
             .arg(started, game.endedMs ? QString() : QCoreApplication::translate("Progress", ", not finished"));
     text += QLatin1Char('\n');
-    text += QCoreApplication::translate("Progress", "%1 tiles, %2 right at the first try, %3 wrong answers.")
-                .arg(game.tiles)
-                .arg(game.rightFirstTry)
-                .arg(game.wrong);
+    text += QCoreApplication::translate("Progress", "%1, %2, %3.")
+                .arg(QCoreApplication::translate("Progress", "%n tiles", nullptr, game.tiles),
+                     QCoreApplication::translate("Progress", "%n right at the first try", nullptr, game.rightFirstTry),
+                     QCoreApplication::translate("Progress", "%n wrong answers", nullptr, game.wrong));
     text += QLatin1Char('\n');
     text += QCoreApplication::translate("Progress", "Took %1; median answer time %2.")
                 .arg(durationText(std::max<qint64>(0, end - game.startedMs)),
@@ -395,20 +440,58 @@ QString ProgressWindow::confusionText(const Confusion &pair, bool hira)
     return parts.join(QStringLiteral(", "));
 }
 
-void ProgressWindow::display(const ProgressData &data)
+// The same, a way of confusing on each line, so that the column stays narrow.
+static QString confusionLines(const Confusion &pair, bool hira)
 {
-    m_data = data;
+    return ProgressWindow::confusionText(pair, hira).replace(QStringLiteral(", "), QStringLiteral("\n"));
+}
+
+void ProgressWindow::display(const ProgressData &fresh)
+{
+    const ProgressData *on = &fresh;
+    if (fresh.latestOnly) {
+        // An answer changed the last point only; a point the window does not
+        // end with (a new day, another set or range) needs the whole range.
+        if (fresh.hira != m_playingHira() || fresh.range != m_range)
+            return;
+        if (!m_data || m_data->hira != fresh.hira || m_data->range != fresh.range || m_data->days.empty() ||
+            fresh.days.size() != 1 || m_data->days.back().day != fresh.days.front().day ||
+            m_data->knownFrom != fresh.knownFrom) {
+            refresh();
+            return;
+        }
+        m_data->days.back() = fresh.days.front();
+        m_data->lastGame = fresh.lastGame;
+        m_data->confusions = fresh.confusions;
+        on = &*m_data;
+    } else {
+        m_data = fresh;
+        on = &*m_data;
+    }
+    const ProgressData &data = *on;
     const bool hira = data.hira;
     const qreal ratio = devicePixelRatioF();
     m_title->setText(hira ? QCoreApplication::translate("Progress", "Hiragana")
                           : QCoreApplication::translate("Progress", "Katakana"));
 
+    const Grouping grouping =
+        data.days.empty() ? Grouping::Day : groupingOf(data.days.front().day, data.days.back().lastDay);
+    m_views[Answers]->chart()->setTitle(answersTitle(grouping));
+    QString greenTitle = QCoreApplication::translate("Progress", PlotTitles[Green]);
+    if (data.knownFrom && !data.days.empty() && *data.knownFrom > data.days.front().day) {
+        greenTitle = QCoreApplication::translate("Progress", "Kana in the green band, known from %1")
+                         .arg(QLocale().toString(dayDate(*data.knownFrom), QLocale::ShortFormat));
+    }
+    m_views[Green]->chart()->setTitle(greenTitle);
+
     QList<QPointF> points[PlotCount];
     double top[PlotCount] = {};
     for (const DayPoint &day : data.days) {
-        const qreal x = dayX(day.day);
+        const qreal x = pointX(day);
         points[Answers] << QPointF(x, day.answers);
-        points[Green] << QPointF(x, day.green);
+        // Before the journal began the green band is not known: no point.
+        if (day.green)
+            points[Green] << QPointF(x, *day.green);
         // A day without answers has no share and no time; the line skips it.
         if (const auto share = day.shareRight())
             points[ShareRight] << QPointF(x, 100.0 * *share);
@@ -417,23 +500,29 @@ void ProgressWindow::display(const ProgressData &data)
     }
     for (int plot = 0; plot < PlotCount; ++plot) {
         m_series[plot]->replace(points[plot]);
+        // A hundred points are a line, not beads.
+        m_series[plot]->setPointsVisible(data.days.size() <= 31);
         for (const QPointF &p : std::as_const(points[plot]))
             top[plot] = std::max(top[plot], p.y());
         if (!data.days.empty()) {
             // Half a day either side keeps the first and last points off the frame.
             const qreal halfDay = 12 * 3600 * 1000.0;
             m_xAxes[plot]->setRange(QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.front().day) - halfDay)),
-                                    QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.back().day) + halfDay)));
-            // Four dates fit under a plot of the window's width.
+                                    QDateTime::fromMSecsSinceEpoch(qint64(dayX(data.days.back().lastDay) + halfDay)));
+            // Four dates fit under a plot of the window's width; past a few
+            // months the year tells them apart.
             m_xAxes[plot]->setTickCount(int(std::min<std::size_t>(data.days.size(), 3)) + 1);
+            m_xAxes[plot]->setFormat(grouping == Grouping::Day ? QStringLiteral("d MMM") : QStringLiteral("MMM yy"));
         }
     }
     m_yAxes[Answers]->setRange(0, std::max(10.0, std::ceil(top[Answers] * 1.1)));
     m_yAxes[ShareRight]->setRange(0, 100);
-    // Whole seconds and steps of 25 kana read at a glance.
+    // Whole seconds and at most six steps read at a glance.
     const int seconds = int(std::max(5.0, std::ceil(top[MedianTime] * 1.1)));
-    m_yAxes[MedianTime]->setRange(0, seconds);
-    m_yAxes[MedianTime]->setTickCount(seconds <= 10 ? seconds + 1 : 6);
+    const int step = std::max(1, (seconds + 4) / 5);
+    m_yAxes[MedianTime]->setRange(0, step * ((seconds + step - 1) / step));
+    m_yAxes[MedianTime]->setTickCount((seconds + step - 1) / step + 1);
+    m_yAxes[MedianTime]->setLabelFormat(step == 1 && seconds <= 5 ? QStringLiteral("%.1f") : QStringLiteral("%d"));
     const int setSize = kana::tileCount(hira);
     const int greenTop = 25 * ((setSize + 24) / 25);
     m_yAxes[Green]->setRange(0, greenTop);
@@ -467,15 +556,13 @@ void ProgressWindow::display(const ProgressData &data)
             break;
         m_confusions->addWidget(pictureLabel(hira, pair.first, ratio, ConfusionHeight), row, 0);
         m_confusions->addWidget(pictureLabel(hira, pair.second, ratio, ConfusionHeight), row, 1);
-        auto *text = new QLabel(confusionText(pair, hira));
-        text->setWordWrap(true);
-        m_confusions->addWidget(text, row, 2);
-        m_confusionTexts << text->text();
+        m_confusions->addWidget(new QLabel(confusionLines(pair, hira)), row, 2);
+        m_confusionTexts << confusionText(pair, hira);
         ++row;
     }
     if (row == 0) {
         m_confusions->addWidget(new QLabel(QCoreApplication::translate(
-                                    "Progress", "None yet: pairs show here once you have mixed them up.")),
+                                    "Progress", "None yet: pairs show here\nonce you have mixed them up.")),
                                 0, 0);
     }
     m_confusions->setColumnStretch(2, 1);

@@ -47,6 +47,9 @@ public:
     ProgressRange range() const { return m_range; }
     // Asks the journal again for the set in play.
     void refresh();
+    // Asks only for what an answer just written changes: the last point, the
+    // last game and the look-alikes.
+    void refreshLatest();
     bool savePicture(const QString &path);
     // The least size at which all it shows at first is seen without scrolling.
     QSize readableSize() const;
@@ -79,7 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void display(const ProgressData &data);
+    void display(const ProgressData &fresh);
     void showDue(const StudyFacts &facts);
     void showProblem(const QString &problem);
     void showWaiting(int rows, bool forLock);

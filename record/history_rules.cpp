@@ -147,6 +147,57 @@ qint64 firstDayOf(ProgressRange range, qint64 today, std::optional<qint64> first
     return std::min(today, firstInJournal.value_or(today));
 }
 
+Grouping groupingOf(qint64 first, qint64 last)
+{
+    const qint64 days = last - first + 1;
+    return days <= DailyUpToDays ? Grouping::Day : days <= WeeklyUpToDays ? Grouping::Week : Grouping::Month;
+}
+
+std::vector<DaySpan> pointSpans(qint64 first, qint64 last)
+{
+    std::vector<DaySpan> spans;
+    switch (groupingOf(first, last)) {
+    case Grouping::Day:
+        for (qint64 day = first; day <= last; ++day)
+            spans.push_back({day, day});
+        break;
+    case Grouping::Week:
+        for (qint64 end = last; end >= first; end -= 7)
+            spans.push_back({std::max(first, end - 6), end});
+        std::reverse(spans.begin(), spans.end());
+        break;
+    case Grouping::Month:
+        for (qint64 start = first; start <= last;) {
+            const QDate date = dayDate(start);
+            const qint64 next = dayNumber(QDate(date.year(), date.month(), 1).addMonths(1));
+            spans.push_back({start, std::min(last, next - 1)});
+            start = next;
+        }
+        break;
+    }
+    return spans;
+}
+
+std::optional<int> weightedMedian(std::vector<std::pair<int, int>> medianAndWeight)
+{
+    std::sort(medianAndWeight.begin(), medianAndWeight.end());
+    qint64 total = 0;
+    for (const auto &entry : medianAndWeight)
+        total += entry.second;
+    if (total <= 0)
+        return std::nullopt;
+    // The values at positions (total - 1) / 2 and total / 2, as median() takes them.
+    const auto valueAt = [&](qint64 position) {
+        for (const auto &[value, weight] : medianAndWeight) {
+            if (position < weight)
+                return qint64(value);
+            position -= weight;
+        }
+        return qint64(medianAndWeight.back().first);
+    };
+    return int((valueAt((total - 1) / 2) + valueAt(total / 2)) / 2);
+}
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&

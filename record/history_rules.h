@@ -64,15 +64,17 @@ struct Confusion
 // the lower tile indexes, so the order never depends on the query's.
 std::vector<Confusion> rankConfusions(std::span<const Mistake> mistakes);
 
-// The plots' days, one point per day from first to last, days without
-// answers included (with no share and no median).
+// The plots' points from first to last, each a day, a week or a month
+// (day to lastDay), those without answers included (with no share and no
+// median). Green is none before the journal's first day of the set.
 struct DayPoint
 {
     qint64 day = 0;
+    qint64 lastDay = 0;
     int answers = 0;
     int right = 0;
     std::optional<int> medianMs;
-    int green = 0;
+    std::optional<int> green;
     std::optional<double> shareRight() const
     {
         return answers > 0 ? std::optional<double>(double(right) / answers) : std::nullopt;
@@ -97,6 +99,25 @@ std::vector<int> greenByDay(qint64 first, qint64 last, std::span<const qint16> r
 // journal's first day.
 enum class ProgressRange { Week, Month, AllTime };
 qint64 firstDayOf(ProgressRange range, qint64 today, std::optional<qint64> firstInJournal);
+
+// A long range is drawn by week, a longer one by calendar month, so that a
+// plot keeps to a hundred points or so. The last week ends on the last day;
+// the first week or month and the last month may be short.
+enum class Grouping { Day, Week, Month };
+inline constexpr qint64 DailyUpToDays = 90;
+inline constexpr qint64 WeeklyUpToDays = 2 * 365;
+Grouping groupingOf(qint64 first, qint64 last);
+struct DaySpan
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+std::vector<DaySpan> pointSpans(qint64 first, qint64 last);
+
+// The middle of the days' medians, each day counted as often as it has
+// answers: what a week's or a month's point shows, as a day's own times are
+// not kept past its median.
+std::optional<int> weightedMedian(std::vector<std::pair<int, int>> medianAndWeight);
 
 // The journal as CSV: a header line, then one line per answer; a field with a
 // comma, quote or line break is quoted, quotes doubled.

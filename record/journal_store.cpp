@@ -60,6 +60,39 @@ const char *const Schema[] = {
     "CREATE INDEX IF NOT EXISTS answers_by_game ON answers(game_id)",
     "CREATE INDEX IF NOT EXISTS wrong_answers ON answers(kana_set, tile, chosen) WHERE is_right = 0",
     "CREATE INDEX IF NOT EXISTS games_by_start ON games(kana_set, started_ms)",
+    // Each day's and each tile's day's sums, kept by the trigger in the
+    // answer's own transaction, so the plots never read every answer.
+    "CREATE TABLE IF NOT EXISTS days(kana_set TEXT NOT NULL, day INTEGER NOT NULL, answers INTEGER NOT NULL,"
+    " right_answers INTEGER NOT NULL, median_ms INTEGER, PRIMARY KEY(kana_set, day)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS tile_days(kana_set TEXT NOT NULL, day INTEGER NOT NULL, tile INTEGER NOT NULL,"
+    " answers INTEGER NOT NULL, right_answers INTEGER NOT NULL, PRIMARY KEY(kana_set, day, tile)) WITHOUT ROWID",
+    // How many connections have the journal open: more than none at an
+    // opening means one may have ended without closing it.
+    "CREATE TABLE IF NOT EXISTS open_state(id INTEGER PRIMARY KEY CHECK(id = 1), connections INTEGER NOT NULL)",
+    "INSERT OR IGNORE INTO open_state VALUES(1, 0)",
+    // An earlier layout's answers are summed once, as it is upgraded.
+    "INSERT OR IGNORE INTO days(kana_set, day, answers, right_answers)"
+    " SELECT kana_set, day, COUNT(*), SUM(is_right <> 0) FROM answers GROUP BY kana_set, day",
+    "UPDATE days SET median_ms = m.ms FROM (SELECT kana_set, day, SUM(answer_ms) / COUNT(*) AS ms FROM ("
+    " SELECT kana_set, day, answer_ms, ROW_NUMBER() OVER (PARTITION BY kana_set, day ORDER BY answer_ms) AS k,"
+    " COUNT(*) OVER (PARTITION BY kana_set, day) AS n FROM answers)"
+    " WHERE k IN ((n + 1) / 2, (n + 2) / 2) GROUP BY kana_set, day) AS m"
+    " WHERE days.kana_set = m.kana_set AND days.day = m.day",
+    "INSERT OR IGNORE INTO tile_days SELECT kana_set, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
+    " GROUP BY kana_set, day, tile",
+    // The day's median is the middle one or two of its times, as median()
+    // takes it; the index by day hands them over in order.
+    "CREATE TRIGGER IF NOT EXISTS answers_summed AFTER INSERT ON answers BEGIN"
+    " INSERT INTO days VALUES(NEW.kana_set, NEW.day, 1, NEW.is_right <> 0, NULL) ON CONFLICT DO UPDATE"
+    "  SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
+    " UPDATE days SET median_ms = (SELECT (MIN(ms) + MAX(ms)) / 2 FROM (SELECT answer_ms AS ms FROM answers"
+    "   WHERE kana_set = NEW.kana_set AND day = NEW.day ORDER BY answer_ms"
+    "   LIMIT 2 - (SELECT answers FROM days WHERE kana_set = NEW.kana_set AND day = NEW.day) % 2"
+    "   OFFSET ((SELECT answers FROM days WHERE kana_set = NEW.kana_set AND day = NEW.day) - 1) / 2))"
+    "  WHERE kana_set = NEW.kana_set AND day = NEW.day;"
+    " INSERT INTO tile_days VALUES(NEW.kana_set, NEW.day, NEW.tile, 1, NEW.is_right <> 0) ON CONFLICT DO UPDATE"
+    "  SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
+    " END",
 };
 
 // A database file's first bytes, and where its header keeps the marks.
@@ -142,12 +175,16 @@ void JournalStore::close()
     if (QSqlDatabase::contains(m_connection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            // A clean end: the next opening need not look for damage.
+            if (m_counted && !m_broken && stillOurFile())
+                QSqlQuery(db).exec(QStringLiteral("UPDATE open_state SET connections = MAX(connections - 1, 0)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(m_connection);
     }
     m_open = false;
     m_broken = false;
+    m_counted = false;
     // What was read belongs to the file just closed.
     m_kept.reset();
 }
@@ -313,12 +350,22 @@ bool JournalStore::looksOurs()
             } else if (id == 0 && version >= 1 && version <= JournalVersion &&
                        query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"
                                                  " ORDER BY name"))) {
-                QStringList tables;
-                while (query.next())
-                    tables << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
-                const QStringList ours{QStringLiteral("answers ") + storedSql(Schema[1]),
-                                       QStringLiteral("games ") + storedSql(Schema[0])};
-                found = tables == ours ? Earlier : Other;
+                // Both tables of the first layout, and no table but ours.
+                QStringList ours;
+                for (const char *statement : Schema) {
+                    const QString sql = storedSql(statement);
+                    if (sql.startsWith(QLatin1String("CREATE TABLE ")))
+                        ours << sql.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') +
+                                    sql;
+                }
+                int known = 0;
+                bool other = false;
+                while (query.next()) {
+                    const QString table = query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
+                    other = other || !ours.contains(table);
+                    known += table == ours[0] || table == ours[1] ? 1 : 0;
+                }
+                found = !other && known == 2 ? Earlier : Other;
             } else if (found != Locked && id >= 0 && version >= 0) {
                 found = Other;
             }
@@ -397,15 +444,31 @@ bool JournalStore::createOrCheck()
             db.rollback();
             return fail(QStringLiteral("cannot write"), error);
         }
-    } else if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
-               query.value(0).toString() != QLatin1String("ok")) {
-        return moveAside();
     } else if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next() ||
                quint32(query.value(0).toLongLong()) != JournalApplicationId) {
         // An earlier Tirasol's journal, found to be ours, is marked now.
         if (!query.exec(QStringLiteral("PRAGMA application_id=%1").arg(qint32(JournalApplicationId))))
             return fail(QStringLiteral("cannot write"), query.lastError());
     }
+    // The whole file is read for damage only when a connection ended without
+    // closing it, so that an opening does not grow with the journal. Once
+    // checked, this connection is the one counted; one of another program
+    // open meanwhile is forgotten, and checked for again after its crash only
+    // if it outlives this one.
+    if (!query.exec(QStringLiteral("SELECT connections FROM open_state")) || !query.next()) {
+        if (isCorrupt(query.lastError()))
+            return moveAside();
+        return fail(QStringLiteral("cannot read"), query.lastError());
+    }
+    const bool unclean = query.value(0).toLongLong() > 0;
+    if (unclean && (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
+                    query.value(0).toString() != QLatin1String("ok")))
+        return moveAside();
+    // A journal that cannot be written now is still read; it is not counted.
+    m_counted = query.exec(unclean ? QStringLiteral("UPDATE open_state SET connections = 1")
+                                   : QStringLiteral("UPDATE open_state SET connections = connections + 1"));
+    if (!m_counted && isCorrupt(query.lastError()))
+        return moveAside();
     struct stat info
     {
     };
@@ -511,60 +574,72 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
     ProgressData data;
     data.hira = request.hira;
     data.range = request.range;
+    data.latestOnly = request.latestOnly;
 
-    std::optional<qint64> firstDay;
-    if (request.range == ProgressRange::AllTime) {
-        if (!run(QStringLiteral("SELECT MIN(day) FROM answers WHERE kana_set = ?"), {set}))
-            return failed();
-        if (query.next() && !query.value(0).isNull())
-            firstDay = query.value(0).toLongLong();
-    }
-    const qint64 first = firstDayOf(request.range, request.today, firstDay);
+    // Every figure of the plots comes from the day sums, never the answers.
+    if (!run(QStringLiteral("SELECT MIN(day) FROM days WHERE kana_set = ?"), {set}))
+        return failed();
+    if (query.next() && !query.value(0).isNull())
+        data.knownFrom = query.value(0).toLongLong();
     const qint64 last = request.today;
-    data.days.resize(std::size_t(last - first + 1));
-    for (qint64 day = first; day <= last; ++day)
-        data.days[std::size_t(day - first)].day = day;
-    const auto at = [&](qint64 day) -> DayPoint * {
-        return day >= first && day <= last ? &data.days[std::size_t(day - first)] : nullptr;
+    std::vector<DaySpan> spans = pointSpans(firstDayOf(request.range, last, data.knownFrom), last);
+    if (request.latestOnly)
+        spans.erase(spans.begin(), spans.end() - 1);
+    const qint64 first = spans.front().first;
+    data.days.resize(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        data.days[i].day = spans[i].first;
+        data.days[i].lastDay = spans[i].last;
+    }
+    const auto pointOf = [&](qint64 day) {
+        return std::size_t(std::upper_bound(spans.begin(), spans.end(), day,
+                                            [](qint64 d, const DaySpan &span) { return d < span.first; }) -
+                           spans.begin() - 1);
     };
 
-    if (!run(QStringLiteral("SELECT day, COUNT(*), SUM(is_right) FROM answers"
-                            " WHERE kana_set = ? AND day BETWEEN ? AND ? GROUP BY day"),
+    if (!run(QStringLiteral("SELECT day, answers, right_answers, median_ms FROM days"
+                            " WHERE kana_set = ? AND day BETWEEN ? AND ? ORDER BY day"),
              {set, first, last}))
         return failed();
+    std::vector<std::vector<std::pair<int, int>>> medians(spans.size());
     while (query.next()) {
-        if (DayPoint *point = at(query.value(0).toLongLong())) {
-            point->answers = query.value(1).toInt();
-            point->right = query.value(2).toInt();
-        }
+        const std::size_t i = pointOf(query.value(0).toLongLong());
+        const int answers = query.value(1).toInt();
+        data.days[i].answers += answers;
+        data.days[i].right += query.value(2).toInt();
+        if (!query.value(3).isNull())
+            medians[i].emplace_back(query.value(3).toInt(), answers);
     }
-    // The median of each day: the middle one or two of the day's times in
-    // order, averaged and rounded down, as median() does.
-    if (!run(QStringLiteral("SELECT day, SUM(answer_ms) / COUNT(*) FROM ("
-                            " SELECT day, answer_ms,"
-                            "  ROW_NUMBER() OVER (PARTITION BY day ORDER BY answer_ms) AS k,"
-                            "  COUNT(*) OVER (PARTITION BY day) AS n"
-                            " FROM answers WHERE kana_set = ? AND day BETWEEN ? AND ?)"
-                            " WHERE k IN ((n + 1) / 2, (n + 2) / 2) GROUP BY day"),
-             {set, first, last}))
-        return failed();
-    while (query.next()) {
-        if (DayPoint *point = at(query.value(0).toLongLong()))
-            point->medianMs = query.value(1).toInt();
-    }
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        data.days[i].medianMs = weightedMedian(std::move(medians[i]));
 
-    std::vector<TileDayCount> changes;
-    if (!run(QStringLiteral("SELECT day, tile, SUM(is_right), COUNT(*) - SUM(is_right) FROM answers"
-                            " WHERE kana_set = ? AND day > ? GROUP BY day, tile"),
-             {set, first}))
+    // What each point's answers changed in each tile's record, summed by
+    // SQLite over the point's days; the green band is worked back from it.
+    QString values;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        values += i == 0 ? QStringLiteral("(?, ?)") : QStringLiteral(", (?, ?)");
+    query.prepare(QStringLiteral("WITH spans(first, last) AS (VALUES %1)"
+                                 " SELECT spans.last, t.tile, SUM(t.right_answers), SUM(t.answers - t.right_answers)"
+                                 " FROM spans JOIN tile_days t ON t.kana_set = ? AND t.day BETWEEN spans.first AND"
+                                 " spans.last GROUP BY spans.last, t.tile")
+                      .arg(values));
+    for (const DaySpan &span : spans) {
+        query.addBindValue(span.first);
+        query.addBindValue(span.last);
+    }
+    query.addBindValue(set);
+    if (!query.exec())
         return failed();
+    std::vector<TileDayCount> changes;
     while (query.next()) {
         changes.push_back(
             {query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()});
     }
     const std::vector<int> green = greenByDay(first, last, request.right, request.wrong, changes);
-    for (std::size_t i = 0; i < green.size() && i < data.days.size(); ++i)
-        data.days[i].green = green[i];
+    for (DayPoint &point : data.days) {
+        if (data.knownFrom && point.lastDay >= *data.knownFrom && std::size_t(point.lastDay - first) < green.size())
+            point.green = green[std::size_t(point.lastDay - first)];
+    }
 
     if (!run(QStringLiteral("SELECT g.id, g.started_ms, g.ended_ms FROM games g WHERE g.kana_set = ?"
                             " AND EXISTS (SELECT 1 FROM answers a WHERE a.game_id = g.id)"
@@ -610,28 +685,12 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
         data.lastGame = game;
     }
 
-    std::vector<Mistake> mistakes;
-    if (!readMistakes(request.hira, mistakes))
+    // The look-alikes from what was kept of the answers read before.
+    if (!readNewAnswers())
         return std::nullopt;
-    data.confusions = rankConfusions(mistakes);
+    data.confusions = rankConfusions(keptMistakes(request.hira));
     m_problem.clear();
     return data;
-}
-
-bool JournalStore::readMistakes(bool hira, std::vector<Mistake> &mistakes)
-{
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT tile, chosen, COUNT(*) FROM answers WHERE kana_set = ? AND is_right = 0"
-                                 " GROUP BY tile, chosen"));
-    query.addBindValue(setName(hira));
-    if (!query.exec())
-        return fail(QStringLiteral("cannot read"), query.lastError());
-    while (query.next()) {
-        mistakes.push_back(
-            {query.value(0).toInt(), tileOfReading(hira, query.value(1).toString().toUtf8()), query.value(2).toInt()});
-    }
-    return true;
 }
 
 // What the answers read so far came to.
@@ -729,22 +788,29 @@ std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
 {
     if (!ready() || !readNewAnswers())
         return std::nullopt;
-    const Kept::Set &kept = m_kept->sets[hira];
     StudyFacts facts;
     facts.hira = hira;
-    facts.memory = kept.memory;
-    for (std::size_t i = 0; i < kept.wrong.size(); ++i) {
-        if (kept.wrong[i] > 0)
-            facts.mistakes.push_back({int(i / MaxTiles), int(i % MaxTiles), kept.wrong[i]});
-    }
-    for (const auto &[key, count] : kept.wrongElsewhere)
-        facts.mistakes.push_back({key.first, tileOfReading(hira, key.second.toUtf8()), count});
-    // Most first; a tie in tile order.
-    std::sort(facts.mistakes.begin(), facts.mistakes.end(), [](const Mistake &a, const Mistake &b) {
-        return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
-    });
+    facts.memory = m_kept->sets[hira].memory;
+    facts.mistakes = keptMistakes(hira);
     m_problem.clear();
     return facts;
+}
+
+std::vector<Mistake> JournalStore::keptMistakes(bool hira) const
+{
+    const Kept::Set &kept = m_kept->sets[hira];
+    std::vector<Mistake> mistakes;
+    for (std::size_t i = 0; i < kept.wrong.size(); ++i) {
+        if (kept.wrong[i] > 0)
+            mistakes.push_back({int(i / MaxTiles), int(i % MaxTiles), kept.wrong[i]});
+    }
+    for (const auto &[key, count] : kept.wrongElsewhere)
+        mistakes.push_back({key.first, tileOfReading(hira, key.second.toUtf8()), count});
+    // Most first; a tie in tile order.
+    std::sort(mistakes.begin(), mistakes.end(), [](const Mistake &a, const Mistake &b) {
+        return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
+    });
+    return mistakes;
 }
 
 std::optional<std::vector<std::optional<int>>> JournalStore::speeds(bool hira)

@@ -17,7 +17,7 @@ namespace learn {
 inline constexpr char JournalFileName[] = "tirasol-journal.sqlite";
 // The layout of the tables; a later program that changes them migrates from
 // this number up.
-inline constexpr int JournalVersion = 1;
+inline constexpr int JournalVersion = 2;
 // Marks a file as Tirasol's journal (PRAGMA application_id: the bytes
 // "Tira"); a database without it is another program's and is left alone.
 inline constexpr quint32 JournalApplicationId = 0x54697261;
@@ -52,6 +52,10 @@ struct ProgressData
     bool hira = false;
     ProgressRange range = ProgressRange::Week;
     std::vector<DayPoint> days;
+    // The journal's first day of the set: the green band is known from it.
+    std::optional<qint64> knownFrom;
+    // Only the range's last point, for a window that shows the rest already.
+    bool latestOnly = false;
     std::optional<LastGame> lastGame;
     std::vector<Confusion> confusions;
 };
@@ -61,6 +65,9 @@ struct ProgressRequest
     bool hira = false;
     ProgressRange range = ProgressRange::Week;
     qint64 today = 0;
+    // Only the last point, the last game and the look-alikes: what an answer
+    // just written can change.
+    bool latestOnly = false;
     // The record now, indexed by tile, element 0 unused.
     std::vector<qint16> right;
     std::vector<qint16> wrong;
@@ -132,7 +139,7 @@ private:
     bool isCorrupt(const class QSqlError &error) const;
     bool moveAside();
     bool stillOurFile() const;
-    bool readMistakes(bool hira, std::vector<Mistake> &mistakes);
+    std::vector<Mistake> keptMistakes(bool hira) const;
     bool readNewAnswers();
 
     QString m_path;
@@ -144,6 +151,8 @@ private:
     bool m_busy = false;
     // Set when the connection must be closed and opened again before use.
     bool m_broken = false;
+    // Whether this connection is counted among those open.
+    bool m_counted = false;
     quint64 m_inode = 0;
     // Each set's memory as far as the journal was read; for this
     // connection's file only.

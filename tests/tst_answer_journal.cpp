@@ -867,7 +867,8 @@ private Q_SLOTS:
         QCOMPARE(ys(ProgressWindow::Answers), (QList<qreal>{0, 0, 0, 0, 3, 0, 4}));
         QCOMPARE(ys(ProgressWindow::ShareRight), (QList<qreal>{66.67, 50}));
         QCOMPARE(ys(ProgressWindow::MedianTime), (QList<qreal>{2, 3.25}));
-        QCOMPARE(ys(ProgressWindow::Green), (QList<qreal>{1, 1, 1, 1, 2, 2, 2}));
+        // The green band from the journal's first day on, the days before it unknown.
+        QCOMPARE(ys(ProgressWindow::Green), (QList<qreal>{2, 2, 2}));
         // Each point stands on its own day.
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(window->series(ProgressWindow::Answers)->at(6).x())).date(),
                  today);
