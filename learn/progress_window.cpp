@@ -221,7 +221,11 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     m_dueAxis->setRange(0, 10);
     auto *dueView = new QChartView(dueChart);
     dueView->setRenderHint(QPainter::Antialiasing);
-    dueView->setMinimumSize(300, 170);
+    // Each of the fourteen days has room for its label, "today" the longest.
+    const QFontMetrics dueFont(m_dueDays->labelsFont());
+    dueView->setMinimumSize(
+        std::max(300, 80 + 14 * (dueFont.horizontalAdvance(QCoreApplication::translate("Progress", "today")) + 16)),
+        170);
     dueView->setFocusPolicy(Qt::NoFocus);
 
     auto *lastBox = new QGroupBox(QCoreApplication::translate("Progress", "Last game"));
@@ -338,8 +342,9 @@ void ProgressWindow::showDue(const StudyFacts &facts)
     QList<qreal> counts;
     int top = 0;
     for (std::size_t i = 0; i < m_due->size(); ++i) {
+        // The day of the month alone: fourteen weekdays and dates do not fit.
         days << (i == 0 ? QCoreApplication::translate("Progress", "today")
-                        : QLocale().toString(dayDate(today + qint64(i)), QStringLiteral("ddd d")));
+                        : QLocale().toString(dayDate(today + qint64(i)), QStringLiteral("d")));
         counts << (*m_due)[i];
         top = std::max(top, (*m_due)[i]);
     }

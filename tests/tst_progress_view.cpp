@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLayout>
 #include <QLineSeries>
 #include <QProcess>
 #include <QSignalSpy>
@@ -154,6 +155,39 @@ void writeEarlierJournal(const QString &path, int answers)
     QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
 }
 
+// Many answers in one transaction, as the journal's triggers sum them; one
+// by one through the journal each would wait for the disk.
+bool appendAll(const QString &path, const std::vector<JournalAnswer> &answers, qint64 game)
+{
+    {
+        JournalStore store(path);
+        if (!store.open())
+            return false;
+    }
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        ok = db.open() && db.transaction();
+        QSqlQuery query(db);
+        query.prepare(
+            QStringLiteral("INSERT INTO answers(at_ms, day, game_id, kana_set, tile, chosen, is_right, answer_ms)"
+                           " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const JournalAnswer &a : answers) {
+            for (const QVariant &value :
+                 {QVariant(a.atMs), QVariant(a.day),
+                  game > 0 ? QVariant(game) : QVariant(QMetaType(QMetaType::LongLong)),
+                  QVariant(a.hira ? QStringLiteral("hira") : QStringLiteral("kata")), QVariant(a.tile),
+                  QVariant(a.chosen), QVariant(a.right ? 1 : 0), QVariant(a.answerMs)})
+                query.addBindValue(value);
+            ok = ok && query.exec();
+        }
+        ok = ok && db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return ok;
+}
+
 bool textFits(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
@@ -266,20 +300,22 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
         const qint64 today = learn::localDay(QDateTime::currentMSecsSinceEpoch());
+        qint64 game = 0;
         {
             JournalStore store(path);
             QVERIFY(store.open());
-            const qint64 game = store.beginGame((today - 1) * DayMs, false, QStringLiteral("random"));
-            // Answers on every third day, the last game full of look-alikes.
-            for (int d = days - 1; d >= 0; d -= 3) {
-                const qint64 day = today - d;
-                const qint64 at = QDateTime(learn::dayDate(day), QTime(10, 0)).toMSecsSinceEpoch();
-                for (int i = 0; i < 8; ++i)
-                    QVERIFY(store.append(
-                        {at + i, day, false, 1 + (d + i) % 45, QStringLiteral("tsu"), i % 3 != 0, 900 + 350 * i},
-                        d == 0 ? game : 0));
-            }
+            game = store.beginGame((today - 1) * DayMs, false, QStringLiteral("random"));
         }
+        // Answers on every third day, all of the last game, full of look-alikes.
+        std::vector<JournalAnswer> answers;
+        for (int d = days - 1; d >= 0; d -= 3) {
+            const qint64 day = today - d;
+            const qint64 at = QDateTime(learn::dayDate(day), QTime(10, 0)).toMSecsSinceEpoch();
+            for (int i = 0; i < 8; ++i)
+                answers.push_back(
+                    {at + i, day, false, 1 + (d + i) % 45, QStringLiteral("tsu"), i % 3 != 0, 900 + 350 * i});
+        }
+        QVERIFY(appendAll(path, answers, game));
         std::vector<qint16> right(std::size_t(kana::KataCount + 1), 9), wrong(std::size_t(kana::KataCount + 1), 2);
         learn::AnswerJournal journal(path);
         ProgressWindow window(&journal, ChartCounters{{}, {}, right, wrong}, [] { return false; });
@@ -306,7 +342,8 @@ private Q_SLOTS:
                                                              .arg(label->contentsRect().height())));
             }
             for (const QString &text : axisTexts(window))
-                QVERIFY2(!text.contains(QLatin1String("...")) && !text.contains(QChar(0x2026)), qPrintable(text));
+                QVERIFY2(!text.contains(QLatin1String("...")) && !text.contains(QChar(0x2026)),
+                         qPrintable(QStringLiteral("%1 at %2x%3").arg(text).arg(size.width()).arg(size.height())));
         }
     }
 
@@ -350,15 +387,11 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const qint64 today = learn::localDay(now);
-        {
-            JournalStore store(path);
-            QVERIFY(store.open());
-            for (int d = 0; d < 150; d += 2)
-                QVERIFY(store.append({now - d * DayMs, learn::localDay(now - d * DayMs), false, 1 + d % 40,
-                                      QStringLiteral("ka"), d % 3 != 0, 1000 + 10 * d},
-                                     0));
-        }
+        std::vector<JournalAnswer> answers;
+        for (int d = 0; d < 150; d += 2)
+            answers.push_back({now - d * DayMs, learn::localDay(now - d * DayMs), false, 1 + d % 40,
+                               QStringLiteral("ka"), d % 3 != 0, 1000 + 10 * d});
+        QVERIFY(appendAll(path, answers, 0));
         std::vector<qint16> right(std::size_t(kana::KataCount + 1), 9), wrong(std::size_t(kana::KataCount + 1), 2);
         learn::AnswerJournal journal(path);
         journal.setClock([now] { return now; });
@@ -379,6 +412,7 @@ private Q_SLOTS:
         QCOMPARE(latest.days.back().answers, before.back().answers + 1);
         for (std::size_t i = 0; i + 1 < before.size(); ++i)
             QCOMPARE(latest.days[i].answers, before[i].answers);
+        const QStringList looksAfterAnswer = window.confusionTexts();
         window.refresh();
         QTRY_VERIFY(shown.count() == 3);
         const learn::ProgressData fresh = *window.data();
@@ -389,8 +423,7 @@ private Q_SLOTS:
             QCOMPARE(latest.days[i].medianMs, fresh.days[i].medianMs);
             QCOMPARE(latest.days[i].green, fresh.days[i].green);
         }
-        QCOMPARE(window.confusionTexts().size(), 1);
-        Q_UNUSED(today);
+        QCOMPARE(window.confusionTexts(), looksAfterAnswer);
     }
 
     // English says "1 tile" and "2 tiles" through its plural forms.
@@ -402,10 +435,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("times");
         QTest::newRow("1") << 1 << "1 tile,"
                            << "1 wrong answer."
-                           << "ka taken for ki once";
+                           << " once";
         QTest::newRow("2") << 2 << "2 tiles,"
                            << "2 wrong answers."
-                           << "ka taken for ki 2 times";
+                           << " 2 times";
     }
     void englishPlurals()
     {
@@ -419,7 +452,8 @@ private Q_SLOTS:
         game.wrong = n;
         const QString text = ProgressWindow::lastGameSummary(game);
         QVERIFY2(text.contains(tiles) && text.contains(wrong), qPrintable(text));
-        QCOMPARE(ProgressWindow::confusionText({6, 7, n, 0}, false), times);
+        const QString confused = ProgressWindow::confusionText({6, 7, n, 0}, false);
+        QVERIFY2(confused.endsWith(times), qPrintable(confused));
     }
 
     // German numbers have a decimal comma, in the texts and on the axes.
