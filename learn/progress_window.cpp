@@ -111,6 +111,13 @@ QString timesText(int n)
                   : QCoreApplication::translate("Progress", "%n times", nullptr, n);
 }
 
+// A pair's confusions, each way on a line of its own, so that the column
+// stays narrow.
+QString confusionLines(const Confusion &pair, bool hira)
+{
+    return ProgressWindow::confusionText(pair, hira).replace(QStringLiteral(", "), QStringLiteral("\n"));
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &counters, std::function<bool()> playingHira,
@@ -443,12 +450,6 @@ QString ProgressWindow::confusionText(const Confusion &pair, bool hira)
         parts
             << QCoreApplication::translate("Progress", "%1 taken for %2 %3").arg(b, a, timesText(pair.secondForFirst));
     return parts.join(QStringLiteral(", "));
-}
-
-// The same, a way of confusing on each line, so that the column stays narrow.
-static QString confusionLines(const Confusion &pair, bool hira)
-{
-    return ProgressWindow::confusionText(pair, hira).replace(QStringLiteral(", "), QStringLiteral("\n"));
 }
 
 void ProgressWindow::display(const ProgressData &fresh)

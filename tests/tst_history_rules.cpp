@@ -175,6 +175,47 @@ private Q_SLOTS:
         QCOMPARE(learn::firstDayOf(ProgressRange::AllTime, 1000, 1004), 1000);
     }
 
+    // A plot's points: days up to 90, then weeks ending on the last day,
+    // then calendar months; together they cover every day once.
+    void pointSpans_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QDate>("secondStarts");
+        QTest::newRow("90 days, by day") << QDate(2026, 1, 1) << QDate(2026, 3, 31) << 90 << QDate(2026, 1, 2);
+        QTest::newRow("91 days, by week, the first short")
+            << QDate(2026, 1, 1) << QDate(2026, 4, 1) << 13 << QDate(2026, 1, 8);
+        QTest::newRow("two years, by week") << QDate(2024, 12, 14) << QDate(2026, 12, 13) << 105 << QDate(2024, 12, 16);
+        QTest::newRow("past two years, by month, over a leap day")
+            << QDate(2023, 2, 20) << QDate(2026, 12, 13) << 47 << QDate(2023, 3, 1);
+    }
+    void pointSpans()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(int, count);
+        QFETCH(QDate, secondStarts);
+        const auto spans = learn::pointSpans(learn::dayNumber(first), learn::dayNumber(last));
+        QCOMPARE(int(spans.size()), count);
+        QCOMPARE(learn::dayDate(spans[1].first), secondStarts);
+        QCOMPARE(spans.front().first, learn::dayNumber(first));
+        QCOMPARE(spans.back().last, learn::dayNumber(last));
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            QCOMPARE(spans[i].first, spans[i - 1].last + 1);
+    }
+
+    // A week's median: the middle of its days' medians, each day counted as
+    // often as it has answers, rounded down as median() rounds.
+    void weightedMedian()
+    {
+        QCOMPARE(learn::weightedMedian({}), std::nullopt);
+        QCOMPARE(learn::weightedMedian({{3000, 1}}), 3000);
+        QCOMPARE(learn::weightedMedian({{3000, 1}, {1000, 3}}), 1000);
+        QCOMPARE(learn::weightedMedian({{3000, 2}, {1000, 2}}), 2000);
+        QCOMPARE(learn::weightedMedian({{5000, 1}, {1001, 1}, {2000, 1}, {1000, 1}}), 1500);
+    }
+
     void csvLine_data()
     {
         QTest::addColumn<QStringList>("fields");
