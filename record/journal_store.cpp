@@ -792,6 +792,10 @@ std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
     facts.hira = hira;
     facts.memory = m_kept->sets[hira].memory;
     facts.mistakes = keptMistakes(hira);
+    // Most first; a tie in tile order.
+    std::sort(facts.mistakes.begin(), facts.mistakes.end(), [](const Mistake &a, const Mistake &b) {
+        return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
+    });
     m_problem.clear();
     return facts;
 }
@@ -806,10 +810,6 @@ std::vector<Mistake> JournalStore::keptMistakes(bool hira) const
     }
     for (const auto &[key, count] : kept.wrongElsewhere)
         mistakes.push_back({key.first, tileOfReading(hira, key.second.toUtf8()), count});
-    // Most first; a tie in tile order.
-    std::sort(mistakes.begin(), mistakes.end(), [](const Mistake &a, const Mistake &b) {
-        return std::tie(b.count, a.shown, a.taken) < std::tie(a.count, b.shown, b.taken);
-    });
     return mistakes;
 }
 

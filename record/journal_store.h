@@ -65,12 +65,12 @@ struct ProgressRequest
     bool hira = false;
     ProgressRange range = ProgressRange::Week;
     qint64 today = 0;
-    // Only the last point, the last game and the look-alikes: what an answer
-    // just written can change.
-    bool latestOnly = false;
     // The record now, indexed by tile, element 0 unused.
     std::vector<qint16> right;
     std::vector<qint16> wrong;
+    // Only the last point, the last game and the look-alikes: what an answer
+    // just written can change.
+    bool latestOnly = false;
 };
 
 // What the study game orders its kana by: each tile's memory replayed from
@@ -139,6 +139,7 @@ private:
     bool isCorrupt(const class QSqlError &error) const;
     bool moveAside();
     bool stillOurFile() const;
+    // What was kept of the set's wrong answers, in no order.
     std::vector<Mistake> keptMistakes(bool hira) const;
     bool readNewAnswers();
 
