@@ -382,10 +382,6 @@
         <translation>einmal</translation>
     </message>
     <message>
-        <source>%1 times</source>
-        <translation>%1-mal</translation>
-    </message>
-    <message>
         <source>Progress</source>
         <translation>Fortschritt</translation>
     </message>
@@ -442,10 +438,6 @@
         <translation>, nicht zu Ende gespielt</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
-        <translation>%1 Kana, %2 beim ersten Versuch richtig, %3 falsche Antworten.</translation>
-    </message>
-    <message>
         <source>Took %1; median answer time %2.</source>
         <translation>Dauer: %1; Median der Antwortzeit: %2.</translation>
     </message>
@@ -460,10 +452,6 @@
     <message>
         <source>No game of this set in the journal yet.</source>
         <translation>Noch kein Spiel mit dieser Silbenschrift im Protokoll.</translation>
-    </message>
-    <message>
-        <source>None yet: pairs show here once you have mixed them up.</source>
-        <translation>Noch keine: Paare erscheinen hier, sobald du sie verwechselt hast.</translation>
     </message>
     <message>
         <source>PNG pictures (*.png)</source>
@@ -488,6 +476,64 @@
     <message>
         <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
         <translation>Das Antwortprotokoll kann gerade nicht geschrieben werden, daher sind die Zahlen hier eventuell nicht aktuell (wartende Antworten: %1).</translation>
+    </message>
+    <message>
+        <source>Answers per week</source>
+        <translation>Antworten pro Woche</translation>
+    </message>
+    <message>
+        <source>Answers per month</source>
+        <translation>Antworten pro Monat</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <translation>
+            <numerusform>%n-mal</numerusform>
+            <numerusform>%n-mal</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2, %3.</source>
+        <translation>%1, %2, %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tiles</source>
+        <translation>
+            <numerusform>%n Kana</numerusform>
+            <numerusform>%n Kana</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n right at the first try</source>
+        <translation>
+            <numerusform>%n beim ersten Versuch richtig</numerusform>
+            <numerusform>%n beim ersten Versuch richtig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n wrong answers</source>
+        <translation>
+            <numerusform>%n falsche Antwort</numerusform>
+            <numerusform>%n falsche Antworten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kana in the green band, known from %1</source>
+        <translation>Kana im grünen Bereich, bekannt seit %1</translation>
+    </message>
+    <message>
+        <source>None yet: pairs show here
+once you have mixed them up.</source>
+        <translation>Noch keine: Paare erscheinen hier,
+sobald du sie verwechselt hast.</translation>
     </message>
 </context>
 <context>

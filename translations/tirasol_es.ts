@@ -382,10 +382,6 @@
         <translation>una vez</translation>
     </message>
     <message>
-        <source>%1 times</source>
-        <translation>%1 veces</translation>
-    </message>
-    <message>
         <source>Progress</source>
         <translation>Progreso</translation>
     </message>
@@ -442,10 +438,6 @@
         <translation>, sin terminar</translation>
     </message>
     <message>
-        <source>%1 tiles, %2 right at the first try, %3 wrong answers.</source>
-        <translation>%1 kana, %2 acertados a la primera, %3 respuestas falladas.</translation>
-    </message>
-    <message>
         <source>Took %1; median answer time %2.</source>
         <translation>Duración: %1; mediana del tiempo de respuesta: %2.</translation>
     </message>
@@ -460,10 +452,6 @@
     <message>
         <source>No game of this set in the journal yet.</source>
         <translation>Aún no hay ninguna partida de este silabario en el diario.</translation>
-    </message>
-    <message>
-        <source>None yet: pairs show here once you have mixed them up.</source>
-        <translation>Ninguna todavía: las parejas aparecerán aquí cuando las hayas confundido.</translation>
     </message>
     <message>
         <source>PNG pictures (*.png)</source>
@@ -488,6 +476,64 @@
     <message>
         <source>The answer journal cannot be written now, so the figures here may be behind (answers waiting: %1).</source>
         <translation>Ahora no se puede escribir en el diario de respuestas, así que estas cifras pueden no estar al día (respuestas en espera: %1).</translation>
+    </message>
+    <message>
+        <source>Answers per week</source>
+        <translation>Respuestas por semana</translation>
+    </message>
+    <message>
+        <source>Answers per month</source>
+        <translation>Respuestas por mes</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n times</source>
+        <translation>
+            <numerusform>%n vez</numerusform>
+            <numerusform>%n veces</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2, %3.</source>
+        <translation>%1, %2, %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tiles</source>
+        <translation>
+            <numerusform>%n kana</numerusform>
+            <numerusform>%n kana</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n right at the first try</source>
+        <translation>
+            <numerusform>%n acertado a la primera</numerusform>
+            <numerusform>%n acertados a la primera</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n wrong answers</source>
+        <translation>
+            <numerusform>%n respuesta incorrecta</numerusform>
+            <numerusform>%n respuestas incorrectas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Kana in the green band, known from %1</source>
+        <translation>Kana en la franja verde, conocido desde %1</translation>
+    </message>
+    <message>
+        <source>None yet: pairs show here
+once you have mixed them up.</source>
+        <translation>Ninguna todavía: las parejas aparecerán aquí
+cuando las hayas confundido.</translation>
     </message>
 </context>
 <context>
