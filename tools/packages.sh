@@ -22,7 +22,7 @@ TIRASOL_PLAY_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libpulse-dev pk
 # for the fuzzer, reuse for the licence of every file, and what builds,
 # validates and lints the Debian package.
 TIRASOL_CHECK_PACKAGES=(clang-format xvfb openbox x11-utils libx11-dev libxtst-dev pulseaudio pulseaudio-utils sqlite3 clang
-    libclang-rt-14-dev reuse dpkg-dev file desktop-file-utils appstream lintian)
+    libclang-rt-14-dev lld reuse dpkg-dev file desktop-file-utils appstream lintian)
 
 # Only for redrawing the kana pictures and speaking the readings anew
 # (-DTIRASOL_BUILD_TOOLS=ON); neither ./play nor ./check needs them, and the
