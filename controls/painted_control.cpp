@@ -71,6 +71,7 @@ void PaintedControl::setVisible(bool visible)
     const QRect before = pixelRect();
     m_visible = visible;
     geometryChanged(before);
+    visibilityChanged();
 }
 
 void PaintedControl::bringToFront()
@@ -130,6 +131,14 @@ const QPixmap &ImageControl::pictureFor(qreal devicePixelRatio) const
     if (m_picture.isNull() && m_pictureSource)
         m_picture = m_pictureSource(devicePixelRatio);
     return m_picture;
+}
+
+void ImageControl::visibilityChanged()
+{
+    // A hidden tile gives its decoded picture back, so a long game holds the
+    // pictures of the tiles on the board, not of every tile it has shown.
+    if (!visible() && m_pictureSource)
+        m_picture = QPixmap();
 }
 
 void ImageControl::setStretch(bool stretch)

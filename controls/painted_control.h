@@ -45,6 +45,8 @@ public:
     virtual void paint(QPainter &painter) const = 0;
 
 protected:
+    // After the control was shown or hidden.
+    virtual void visibilityChanged() {}
     // After a move or resize: repaints the old and new areas if the pixels moved.
     void geometryChanged(const QRect &before);
     // After a change of what is drawn inside the control's area.
@@ -74,6 +76,9 @@ public:
     void setTag(const QString &tag) { m_tag = tag; }
 
     void paint(QPainter &painter) const override;
+
+protected:
+    void visibilityChanged() override;
 
 private:
     const QPixmap &pictureFor(qreal devicePixelRatio) const;

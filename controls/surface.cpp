@@ -9,8 +9,6 @@
 
 namespace {
 
-// A frame at most this often, about as often as a screen shows one.
-constexpr qint64 FrameNs = 16'000'000;
 // The time given to a step that changes the picture. An opening tile changes
 // it about once per pixel of its height, so its opening is seen, over several
 // frames, and the tallest tile is open in about a tenth of a second.
@@ -111,24 +109,37 @@ void Surface::animationStep(int ms)
     m_changesSeen = m_changes;
     if (ms <= 0 && !changed)
         return;
-    if (!m_clock.isValid()) {
-        m_clock.start();
-        m_lastFrameNs = -FrameNs;
+    if (!m_clockStarted) {
+        m_clockStarted = true;
+        if (!m_now)
+            m_clock.start();
+        m_lastFrameNs = (m_now ? m_now() : 0) - FrameNs;
     }
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_now ? m_now() : m_clock.nsecsElapsed();
     // Each step is due a fixed time after the one before, so a slow frame is
     // caught up on; an animation that starts afresh starts from now.
     if (m_dueNs < now - FrameNs)
         m_dueNs = now;
     m_dueNs += ms > 0 ? ms * qint64(1'000'000) : SeenStepNs;
-    // A pause asked for is a position meant to be seen: always painted.
-    if (ms > 0 || now - m_lastFrameNs >= FrameNs) {
-        present();
+    // A pause asked for is a position meant to be seen: always painted. Only
+    // a frame that showed something starts the wait for the next, or the
+    // first step of an animation would reach the screen a frame late.
+    if ((ms > 0 || now - m_lastFrameNs >= FrameNs) && present())
         m_lastFrameNs = now;
-    }
-    const qint64 wait = m_dueNs - m_clock.nsecsElapsed();
-    if (wait > 0)
+    const qint64 wait = m_dueNs - (m_now ? m_now() : m_clock.nsecsElapsed());
+    if (wait <= 0)
+        return;
+    if (m_pause)
+        m_pause(wait);
+    else
         QThread::usleep(quint64(wait / 1000));
+}
+
+void Surface::setAnimationClock(Clock now, Pause pause)
+{
+    m_now = std::move(now);
+    m_pause = std::move(pause);
+    m_clockStarted = false;
 }
 
 void Surface::addControl(PaintedControl *control)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // The window's client area. It paints the background, the printed lines and
@@ -51,6 +52,12 @@ public:
     // no pause costs nothing; a frame is painted when the clock says one is
     // due, not at every step, so the number of steps does not set the pace.
     void animationStep(int ms);
+    // The animations' clock and pause, in nanoseconds; by default the
+    // monotonic clock and a blocking sleep. Tests bring a clock of their own.
+    using Clock = std::function<qint64()>;
+    using Pause = std::function<void(qint64 ns)>;
+    void setAnimationClock(Clock now, Pause pause);
+    static constexpr qint64 FrameNs = 16'000'000;
 
     // For the controls.
     void addControl(PaintedControl *control);
@@ -95,6 +102,9 @@ private:
     quint64 m_changes = 0;
     quint64 m_changesSeen = 0;
     QElapsedTimer m_clock;
+    Clock m_now;
+    Pause m_pause;
+    bool m_clockStarted = false;
     qint64 m_lastFrameNs = 0;
     qint64 m_dueNs = 0;
 

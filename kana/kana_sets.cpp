@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kana/kana_sets.h"
 
+#include <QImage>
 #include <QString>
 
 namespace kana {
@@ -259,7 +260,8 @@ QPixmap tilePicture(bool hira, int index, qreal devicePixelRatio)
                              .arg(hira ? QStringLiteral("hira") : QStringLiteral("kata"))
                              .arg(index, 3, 10, QLatin1Char('0'))
                              .arg(doubleSize ? QStringLiteral("@2x") : QString());
-    QPixmap picture(path);
+    // Not through QPixmap's own cache, which would keep every tile ever shown.
+    QPixmap picture = QPixmap::fromImage(QImage(path));
     picture.setDevicePixelRatio(doubleSize ? 2.0 : 1.0);
     return picture;
 }

@@ -10,6 +10,17 @@ namespace learn {
 
 struct ClipPlayerShared;
 
+// What the voice asks of its player. The player lives in the voice's module
+// (learn/modules.h), which the game reaches through this alone.
+class ClipOutput
+{
+public:
+    virtual ~ClipOutput() = default;
+    virtual void connect() = 0;
+    virtual void play(const QByteArray &samples) = 0;
+    virtual void stop() = 0;
+};
+
 // Plays 16-bit mono clips through the desktop's PulseAudio (or PipeWire)
 // server from a thread of its own, so that nothing the server does, or fails
 // to do, ever holds up the caller: play() and stop() only leave a note for
@@ -22,7 +33,7 @@ struct ClipPlayerShared;
 // server has not taken within SkipAfterMs of play() is dropped rather than
 // heard late; that, and a server that cannot be reached, is said once on
 // stderr. A later clip tries the server again.
-class ClipPlayer
+class ClipPlayer : public ClipOutput
 {
 public:
     static constexpr int SampleRate = 22050;
@@ -30,18 +41,18 @@ public:
 
     ClipPlayer();
     // Returns within a fraction of a second whatever the server is doing.
-    ~ClipPlayer();
+    ~ClipPlayer() override;
     ClipPlayer(const ClipPlayer &) = delete;
     ClipPlayer &operator=(const ClipPlayer &) = delete;
 
     // Starts the thread and the connection to the server ahead of the first
     // clip, so the first is heard as soon as the later ones. Nothing is heard.
-    void connect();
+    void connect() override;
     // Cuts off the clip playing, if any, and plays this one: raw 16-bit
     // little-endian mono samples at SampleRate.
-    void play(const QByteArray &samples);
+    void play(const QByteArray &samples) override;
     // Cuts off the clip playing, if any.
-    void stop();
+    void stop() override;
 
 private:
     void ensureThread();

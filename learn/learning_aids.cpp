@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "learn/learning_aids.h"
 
-#include "record/answer_journal.h"
-#include "learn/progress_window.h"
+#include "learn/modules.h"
 #include "learn/reading_voice.h"
 #include "learn/side_window.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,7 +38,7 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     , m_studyHiraAction(nullptr)
     , m_studyKataAction(nullptr)
     , m_showMistakesAction(nullptr)
-    , m_journal(std::make_unique<AnswerJournal>(QDir::current().absoluteFilePath(QLatin1String(JournalFileName))))
+    , m_journalPath(QDir::current().absoluteFilePath(QLatin1String(JournalFileName)))
 {
     m_menu->addSeparator();
     m_studyHiraAction = m_menu->addAction(QCoreApplication::translate("Chart", "Study Hiragana"));
@@ -57,16 +58,6 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
     connect(m_speakAction, &QAction::toggled, this, &LearningAids::speakToggled);
     connect(m_progressAction, &QAction::triggered, this, &LearningAids::openProgress);
-    connect(m_journal.get(), &AnswerJournal::studyFactsReady, this, &LearningAids::studyFactsArrived);
-    connect(m_journal.get(), &AnswerJournal::studyFactsFailed, this, &LearningAids::studyFactsFailed);
-    connect(m_journal.get(), &AnswerJournal::answerWritten, this, [this] {
-        if (m_progress && m_progress->isVisible())
-            m_progress->refreshLatest();
-        if (m_chart && m_chart->isVisible()) {
-            m_chart->refreshSpeed();
-            m_chart->refreshMemory();
-        }
-    });
     game->installEventFilter(this);
 }
 
@@ -75,6 +66,35 @@ LearningAids::~LearningAids()
     delete m_chart;
     // The window listens to the journal; it goes first.
     delete m_progress;
+}
+
+JournalLink *LearningAids::journalLink()
+{
+    // Made on first need, so that the journal's module, Qt SQL and the
+    // journal's thread wait for a game, a journal on disk or a Learn window.
+    if (m_journal || m_journalTried)
+        return m_journal.get();
+    m_journalTried = true;
+    const auto make = moduleMaker(tirasolNewAnswerJournal, "journal", "tirasolNewAnswerJournal");
+    if (!make)
+        return nullptr;
+    m_journal.reset(make(m_journalPath));
+    connect(m_journal.get(), &JournalLink::studyFactsReady, this, &LearningAids::studyFactsArrived);
+    connect(m_journal.get(), &JournalLink::studyFactsFailed, this, &LearningAids::studyFactsFailed);
+    connect(m_journal.get(), &JournalLink::answerWritten, this, [this] {
+        if (m_progress && m_progress->isVisible())
+            refreshProgress("refreshLatest");
+        if (m_chart && m_chart->isVisible()) {
+            m_chart->refreshSpeed();
+            m_chart->refreshMemory();
+        }
+    });
+    return m_journal.get();
+}
+
+qint64 LearningAids::now() const
+{
+    return m_journal ? m_journal->now() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void LearningAids::setSpeaker(Speaker speaker)
@@ -97,19 +117,29 @@ void LearningAids::answerCounted(bool hira, int index, bool right)
 
 void LearningAids::readingChosen(bool hira, int index, const QString &reading, bool right)
 {
-    m_journal->answered(hira, index, reading, right);
+    if (JournalLink *kept = journalLink())
+        kept->answered(hira, index, reading, right);
 }
 
 void LearningAids::choicesShown(bool hira, int index)
 {
-    m_journal->choicesShown(hira, index);
+    if (JournalLink *kept = journalLink())
+        kept->choicesShown(hira, index);
 }
 
 void LearningAids::gameStarted(bool hira, const QString &selection, int tiles)
 {
-    m_journal->gameStarted(hira, selection, tiles);
+    // Connecting to the sound server before the first answer keeps its
+    // reading as quick as the later ones; not before a game, so the sound
+    // system's libraries are loaded only by a player who plays.
+    if (!m_played) {
+        m_played = true;
+        prepareVoice();
+    }
+    if (JournalLink *kept = journalLink())
+        kept->gameStarted(hira, selection, tiles);
     if (m_progress && m_progress->isVisible())
-        m_progress->refresh();
+        refreshProgress();
 }
 
 bool LearningAids::eventFilter(QObject *watched, QEvent *event)
@@ -120,12 +150,15 @@ bool LearningAids::eventFilter(QObject *watched, QEvent *event)
         m_progress->close();
     if (watched == m_game && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        // Connecting to the sound server before the first answer keeps its
-        // reading as quick as the later ones; after the first frame, so the
-        // window is seen before anything of the sound system starts.
-        QTimer::singleShot(0, this, &LearningAids::prepareVoice);
-        // Nor may the journal's file hold up the first frame.
-        QTimer::singleShot(0, m_journal.get(), &AnswerJournal::start);
+        // A journal on disk is opened once the first frame is out, so that
+        // a damaged one is told early; without one, nothing of the journal
+        // is loaded or started before the first game.
+        const QFileInfo file(m_journalPath);
+        if (file.exists() || file.isSymLink())
+            QTimer::singleShot(0, this, [this] {
+                if (JournalLink *kept = journalLink())
+                    kept->start();
+            });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -156,26 +189,33 @@ void LearningAids::openChart()
     if (!made)
         return;
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
-    m_chart->setSpeedRequester([this](bool hira) { m_journal->requestSpeeds(hira); });
-    connect(m_journal.get(), &AnswerJournal::speedsReady, m_chart, &KanaChart::speedsArrived);
-    m_chart->setMemoryRequester([this](bool hira) { m_journal->requestStudyFacts(hira); });
-    m_chart->setDayClock([this] { return localDay(m_journal->now()); });
-    connect(m_journal.get(), &AnswerJournal::studyFactsReady, m_chart, &KanaChart::studyFactsArrived);
+    m_chart->setDayClock([this] { return localDay(now()); });
+    if (JournalLink *kept = journalLink()) {
+        m_chart->setSpeedRequester([kept](bool hira) { kept->requestSpeeds(hira); });
+        connect(kept, &JournalLink::speedsReady, m_chart, &KanaChart::speedsArrived);
+        m_chart->setMemoryRequester([kept](bool hira) { kept->requestStudyFacts(hira); });
+        connect(kept, &JournalLink::studyFactsReady, m_chart, &KanaChart::studyFactsArrived);
+    }
     showBesideGame(m_chart, m_game, m_chart->readableSize(), m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
-ProgressWindow *LearningAids::progress() const
+void LearningAids::refreshProgress(const char *method)
 {
-    return m_progress.data();
+    QMetaObject::invokeMethod(m_progress, method);
 }
 
 void LearningAids::openProgress()
 {
-    const bool made =
-        raiseOrMake(m_progress, [this] { return new ProgressWindow(m_journal.get(), m_counters, m_playingHira); });
-    m_progress->refresh();
+    const auto make = moduleMaker(tirasolNewProgressWindow, "journal", "tirasolNewProgressWindow");
+    JournalLink *kept = journalLink();
+    if (!make || !kept)
+        return;
+    const bool made = raiseOrMake(m_progress, [&] { return make(kept, m_counters, m_playingHira); });
+    refreshProgress();
+    QSize readable;
+    QMetaObject::invokeMethod(m_progress, "readableSize", Q_RETURN_ARG(QSize, readable));
     if (made)
-        showBesideGame(m_progress, m_game, m_progress->readableSize(), m_keepClear ? m_keepClear() : QList<QRect>());
+        showBesideGame(m_progress, m_game, readable, m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
 void LearningAids::planStudy(bool hira)
@@ -183,7 +223,10 @@ void LearningAids::planStudy(bool hira)
     // The journal answers after every answer handed to it, so the plan
     // knows the game just played.
     m_studyWanted = hira;
-    m_journal->requestStudyFacts(hira);
+    if (JournalLink *kept = journalLink())
+        kept->requestStudyFacts(hira);
+    else
+        studyFactsFailed(hira, QStringLiteral("the journal's module is missing"));
 }
 
 void LearningAids::studyFactsArrived(const StudyFacts &facts)
@@ -191,7 +234,7 @@ void LearningAids::studyFactsArrived(const StudyFacts &facts)
     if (m_studyWanted != facts.hira)
         return;
     m_studyWanted.reset();
-    Q_EMIT studyPlanned(drill::planStudy(facts, localDay(m_journal->now())));
+    Q_EMIT studyPlanned(drill::planStudy(facts, localDay(now())));
 }
 
 void LearningAids::studyFactsFailed(bool hira, const QString &problem)
@@ -203,7 +246,7 @@ void LearningAids::studyFactsFailed(bool hira, const QString &problem)
     qWarning("Tirasol: the journal could not be read for a study game: %s", qPrintable(problem));
     StudyFacts none;
     none.hira = hira;
-    Q_EMIT studyPlanned(drill::planStudy(none, localDay(m_journal->now())));
+    Q_EMIT studyPlanned(drill::planStudy(none, localDay(now())));
 }
 
 void LearningAids::speak(bool hira, int index)
@@ -222,7 +265,7 @@ void LearningAids::speakToggled(bool on)
     QSettings().setValue(SpeakKey, on);
     if (m_voice)
         m_voice->setEnabled(on);
-    if (on && m_painted)
+    if (on && m_played)
         prepareVoice();
 }
 

@@ -3,6 +3,8 @@
 
 #include "drill/study_plan.h"
 #include "learn/kana_chart.h"
+#include "learn/progress_window.h"
+#include "record/answer_journal.h"
 
 #include <QList>
 #include <QObject>
@@ -18,16 +20,13 @@ class QMenu;
 
 namespace learn {
 
-class AnswerJournal;
-struct StudyFacts;
-class ProgressWindow;
 class ReadingVoice;
 
 // The Learn menu and what it opens: the kana chart and the spoken readings.
 // They stand beside the game and only listen to it: they read its counters,
 // hear of each answer through answerCounted(), and never change a counter, a
 // pick or a random draw. The chart is made on first use, the voice once the
-// game's first frame is out, so the game starts as fast without them.
+// first game starts, so the game starts as fast without them.
 class LearningAids : public QObject
 {
     Q_OBJECT
@@ -49,9 +48,12 @@ public:
     QAction *progressAction() const { return m_progressAction; }
     QAction *studyAction(bool hira) const { return hira ? m_studyHiraAction : m_studyKataAction; }
     QAction *showMistakesAction() const { return m_showMistakesAction; }
-    AnswerJournal *journal() const { return m_journal.get(); }
+    // Made on first use; null when its module cannot be loaded. The journal
+    // and the window are the module's: the game itself reaches them through
+    // JournalLink and the window's meta-object only.
+    AnswerJournal *journal() { return static_cast<AnswerJournal *>(journalLink()); }
     // The open Progress window; null before it is opened and once it has closed.
-    ProgressWindow *progress() const;
+    ProgressWindow *progress() const { return static_cast<ProgressWindow *>(m_progress.data()); }
     // The open chart; null before it is opened and once it has closed.
     KanaChart *chart() const { return m_chart.data(); }
     void setSpeaker(Speaker speaker);
@@ -87,6 +89,11 @@ private:
     void speakToggled(bool on);
     void prepareVoice();
     ReadingVoice *voice();
+    JournalLink *journalLink();
+    // The journal's clock, or the system's before there is a journal.
+    qint64 now() const;
+    // Asks the Progress window to read the journal again.
+    void refreshProgress(const char *method = "refresh");
 
     QMainWindow *m_game;
     ChartCounters m_counters;
@@ -103,8 +110,10 @@ private:
     // back the memory its pictures took.
     QPointer<KanaChart> m_chart;
     // Before the Progress window, which listens to it.
-    std::unique_ptr<AnswerJournal> m_journal;
-    QPointer<ProgressWindow> m_progress;
+    QString m_journalPath;
+    std::unique_ptr<JournalLink> m_journal;
+    bool m_journalTried = false;
+    QPointer<QWidget> m_progress;
     // A child, made when the first reading is said or prepared.
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;
@@ -112,6 +121,7 @@ private:
     // The set of the study game asked for, until the journal answers.
     std::optional<bool> m_studyWanted;
     bool m_painted = false;
+    bool m_played = false;
 };
 
 } // namespace learn

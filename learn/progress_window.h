@@ -45,14 +45,15 @@ public:
     void setSaveNameAsker(SaveNameAsker asker);
     void setRange(ProgressRange range);
     ProgressRange range() const { return m_range; }
-    // Asks the journal again for the set in play.
-    void refresh();
+    // Asks the journal again for the set in play; invokable, so the game
+    // reaches it in the window's module without linking it.
+    Q_INVOKABLE void refresh();
     // Asks only for what an answer just written changes: the last point, the
     // last game and the look-alikes.
-    void refreshLatest();
+    Q_INVOKABLE void refreshLatest();
     bool savePicture(const QString &path);
     // The least size at which all it shows at first is seen without scrolling.
-    QSize readableSize() const;
+    Q_INVOKABLE QSize readableSize() const;
 
     // What is on show, for tests.
     const std::optional<ProgressData> &data() const { return m_data; }

@@ -2,6 +2,7 @@
 #include "learn/reading_voice.h"
 
 #include "learn/clip_player.h"
+#include "learn/modules.h"
 #include "learn/reading_clip.h"
 #include "learn/wave_clip.h"
 
@@ -25,14 +26,14 @@ void ReadingVoice::speak(bool hira, int index)
     if (clipPath.isEmpty())
         return;
     const QByteArray sound = soundOf(clipPath);
-    if (!sound.isEmpty())
-        player().play(sound);
+    if (!sound.isEmpty() && player())
+        player()->play(sound);
 }
 
 void ReadingVoice::prepare()
 {
-    if (m_enabled)
-        player().connect();
+    if (m_enabled && player())
+        player()->connect();
 }
 
 void ReadingVoice::setEnabled(bool enabled)
@@ -42,30 +43,26 @@ void ReadingVoice::setEnabled(bool enabled)
         m_player->stop();
 }
 
-ClipPlayer &ReadingVoice::player()
+ClipOutput *ReadingVoice::player()
 {
-    if (!m_player)
-        m_player = std::make_unique<ClipPlayer>();
-    return *m_player;
+    // A voice whose module is missing stays silent, and tries once only.
+    if (!m_player && !m_playerTried) {
+        m_playerTried = true;
+        if (const auto make = moduleMaker(tirasolNewClipPlayer, "voice", "tirasolNewClipPlayer"))
+            m_player.reset(make());
+    }
+    return m_player.get();
 }
 
 QByteArray ReadingVoice::soundOf(const QString &clipPath)
 {
-    auto found = m_sounds.constFind(clipPath);
-    if (found == m_sounds.constEnd()) {
-        QFile file(clipPath);
-        const std::optional<WaveClip> clip =
-            file.open(QIODevice::ReadOnly) ? readWaveClip(file.readAll()) : std::nullopt;
-        QByteArray sound;
-        if (clip && clip->sampleRate == ClipPlayer::SampleRate) {
-            sound = QByteArray(reinterpret_cast<const char *>(clip->samples.data()),
-                               qsizetype(clip->samples.size() * sizeof(qint16)));
-        } else {
-            qWarning().noquote() << QStringLiteral("Tirasol: cannot read the spoken reading %1.").arg(clipPath);
-        }
-        found = m_sounds.insert(clipPath, sound);
-    }
-    return *found;
+    QFile file(clipPath);
+    const std::optional<WaveClip> clip = file.open(QIODevice::ReadOnly) ? readWaveClip(file.readAll()) : std::nullopt;
+    if (clip && clip->sampleRate == ClipPlayer::SampleRate)
+        return QByteArray(reinterpret_cast<const char *>(clip->samples.data()),
+                          qsizetype(clip->samples.size() * sizeof(qint16)));
+    qWarning().noquote() << QStringLiteral("Tirasol: cannot read the spoken reading %1.").arg(clipPath);
+    return {};
 }
 
 } // namespace learn

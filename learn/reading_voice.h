@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -10,13 +9,14 @@
 
 namespace learn {
 
-class ClipPlayer;
+class ClipOutput;
 
 // Says a tile's reading aloud from the clips embedded under /kana/sounds/.
 // Nothing of the sound system runs until the first prepare() or reading; then
 // a ClipPlayer of its own plays the clips from a thread of its own, so the
-// caller never waits, whatever the sound server does. Each clip is loaded once,
-// on its first use, and kept. A reading cuts off the one still playing.
+// caller never waits, whatever the sound server does. Each clip is read from
+// the program's resources when it is said and not kept, so a long game holds
+// no more than one. A reading cuts off the one still playing.
 class ReadingVoice : public QObject
 {
     Q_OBJECT
@@ -36,14 +36,13 @@ public:
     bool isEnabled() const { return m_enabled; }
 
 private:
-    ClipPlayer &player();
-    QByteArray soundOf(const QString &clipPath);
+    ClipOutput *player();
+    static QByteArray soundOf(const QString &clipPath);
 
     bool m_enabled = true;
     // Made by prepare() or the first speak().
-    std::unique_ptr<ClipPlayer> m_player;
-    // Each clip's samples, keyed by its resource path.
-    QHash<QString, QByteArray> m_sounds;
+    std::unique_ptr<ClipOutput> m_player;
+    bool m_playerTried = false;
 };
 
 } // namespace learn

@@ -26,7 +26,7 @@ constexpr int LastRetryMs = 2000;
 } // namespace
 
 AnswerJournal::AnswerJournal(QString path, QObject *parent)
-    : QObject(parent)
+    : JournalLink(parent)
     , m_path(std::move(path))
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_worker(new QObject)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/journal_link.h"
 #include "record/journal_store.h"
 
 #include <QObject>
@@ -22,7 +23,7 @@ namespace learn {
 // tried again until written. Whatever goes wrong is told once on stderr and
 // kept for the Progress window; the game and its statistics files never hear
 // of it.
-class AnswerJournal : public QObject
+class AnswerJournal : public JournalLink
 {
     Q_OBJECT
 
@@ -35,9 +36,9 @@ public:
 
     QString path() const { return m_path; }
     void setClock(Clock clock);
-    qint64 now() const { return m_clock(); }
+    qint64 now() const override { return m_clock(); }
     // Opens the file on the journal's thread; the first row opens it too.
-    void start();
+    void start() override;
     // Empty while the journal works, or before it is first used.
     QString problem() const { return m_problem; }
     // Answers waiting for a journal that is busy or cannot be written; busy
@@ -48,30 +49,19 @@ public:
     // What the game did.
     // A game of `tiles` kana, the whole set when 0; it ends once each is
     // answered right.
-    void gameStarted(bool hira, const QString &selection, int tiles = 0);
-    void choicesShown(bool hira, int index);
-    void answered(bool hira, int index, const QString &chosen, bool right);
+    void gameStarted(bool hira, const QString &selection, int tiles = 0) override;
+    void choicesShown(bool hira, int index) override;
+    void answered(bool hira, int index, const QString &chosen, bool right) override;
 
     // Asked of the journal's thread; the answer comes as a signal.
     void requestProgress(const ProgressRequest &request);
-    void requestSpeeds(bool hira);
-    void requestStudyFacts(bool hira);
+    void requestSpeeds(bool hira) override;
+    void requestStudyFacts(bool hira) override;
     void exportCsv(const QString &target);
 
     // Returns once all that was handed over so far is done; for tests and
     // the bench, never on the game's path.
     void waitForWrites();
-
-Q_SIGNALS:
-    void problemChanged(const QString &problem);
-    void waitingChanged(int rows, bool forLock);
-    void answerWritten();
-    void progressReady(const learn::ProgressData &data);
-    void progressFailed(const QString &problem);
-    void speedsReady(bool hira, const std::vector<std::optional<int>> &medians);
-    void studyFactsReady(const learn::StudyFacts &facts);
-    void studyFactsFailed(bool hira, const QString &problem);
-    void exported(const QString &target, const QString &error);
 
 private:
     // Hands a write to the journal's thread at once; it is kept there, after

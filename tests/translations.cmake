@@ -3,7 +3,7 @@
 # LANG, with nothing else set. Each run names the language it must see, and
 # runs the program for its --help.
 add_executable(tst_locale translations/tst_locale.cpp)
-target_link_libraries(tst_locale PRIVATE tirasol_core tirasol_test_support Qt6::Test)
+target_link_libraries(tst_locale PRIVATE tirasol_all tirasol_test_support Qt6::Test)
 add_dependencies(tst_locale tirasol)
 foreach(case C:C en:en_GB.UTF-8 es:es_ES.UTF-8 de:de_DE.UTF-8)
   string(REPLACE ":" ";" parts ${case})

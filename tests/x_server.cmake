@@ -43,7 +43,7 @@ endif()
 file(GLOB TIRASOL_E2E_SOURCES CONFIGURE_DEPENDS e2e/*.cpp e2e/*.h)
 add_executable(e2e_player ${TIRASOL_E2E_SOURCES})
 target_include_directories(e2e_player PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(e2e_player PRIVATE tirasol_core tirasol_x11_support Qt6::Gui X11::Xtst)
+target_link_libraries(e2e_player PRIVATE tirasol_all tirasol_x11_support Qt6::Gui X11::Xtst)
 
 # closed: the window closed after the game; killed: SIGKILL after the answers;
 # keys: a whole game to its end by keys alone, then the window closed.

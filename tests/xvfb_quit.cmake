@@ -10,7 +10,7 @@ endif()
 
 add_executable(x11_quit xvfb/x11_quit.cpp e2e/x11_session.cpp e2e/screen_reader.cpp e2e/list_reader.cpp)
 target_include_directories(x11_quit PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-target_link_libraries(x11_quit PRIVATE tirasol_core tirasol_x11_support Qt6::Gui X11::Xtst)
+target_link_libraries(x11_quit PRIVATE tirasol_all tirasol_x11_support Qt6::Gui X11::Xtst)
 
 find_program(TIRASOL_OPENBOX openbox)
 set(quit_cases queued repeat shake wrong_killed save_fails_term save_fails_close leftovers notice)

@@ -60,6 +60,32 @@ dpkg-deb -x "$deb" "$tree"
 [[ -x $tree/usr/bin/tirasol ]] || fail "no executable usr/bin/tirasol"
 file -b "$tree/usr/bin/tirasol" | grep -q '^ELF' || fail "usr/bin/tirasol is no ELF executable"
 
+# The modules the game loads on first use lie in its library folder, and
+# whatever they take from the game's executable it exports.
+modules_dir="$tree/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tirasol"
+dynamic_names() { nm -D "$@" 2>/dev/null | awk '{print $NF}' | sed 's/@.*//' | sort -u; }
+for module in voice journal; do
+    lib="$modules_dir/libtirasol-$module.so"
+    [[ -f $lib ]] || fail "no module $lib"
+    missing=$(comm -23 <(nm -D --undefined-only "$lib" | awk '$1 == "U" {print $2}' | sed 's/@.*//' | sort -u) \
+        <({
+            nm -D --defined-only "$tree/usr/bin/tirasol" "$lib"
+            ldd "$lib" | awk '/=> \// {print $3}' | xargs nm -D --defined-only
+        } 2>/dev/null | awk 'NF >= 3 {print $NF}' | sed 's/@.*//' | sort -u))
+    [[ -z $missing ]] || fail "$lib needs symbols that neither the executable nor its libraries have: $missing"
+done
+# Started where a journal is kept, the installed game loads the journal's
+# module once its window is up, and says nothing of it.
+play=$(mktemp -d)
+touch "$play/tirasol-journal.sqlite"
+(cd "$play" && HOME="$play" XDG_CONFIG_HOME="$play" QT_QPA_PLATFORM=offscreen \
+    timeout -s TERM 3 "$tree/usr/bin/tirasol" >"$play/out" 2>&1) || true
+if grep -i "module\|cannot load\|undefined symbol" "$play/out"; then
+    rm -rf "$play"
+    fail "the installed game could not load its journal module (above)"
+fi
+rm -rf "$play"
+
 desktops=("$tree"/usr/share/applications/*.desktop)
 [[ -f ${desktops[0]} ]] || fail "no menu entry in usr/share/applications"
 desktop=${desktops[0]}
