@@ -103,30 +103,39 @@ bool Surface::present()
     return true;
 }
 
+qint64 Surface::clockNs()
+{
+    if (m_now)
+        return m_now();
+    if (!m_clock.isValid())
+        m_clock.start();
+    return m_clock.nsecsElapsed();
+}
+
 void Surface::animationStep(int ms)
 {
+    const qint64 now = clockNs();
+    // An animation that starts afresh, more than a frame after the last step
+    // was due, starts its frames from now. What changed before it is painted
+    // with its first change, not in a frame of its own that would hold that
+    // change back a whole frame.
+    if (m_dueNs < now - FrameNs) {
+        m_dueNs = now;
+        m_lastFrameNs = now - FrameNs;
+        m_changesSeen = m_changes;
+    }
     const bool changed = m_changes != m_changesSeen;
     m_changesSeen = m_changes;
     if (ms <= 0 && !changed)
         return;
-    if (!m_clockStarted) {
-        m_clockStarted = true;
-        if (!m_now)
-            m_clock.start();
-        m_lastFrameNs = (m_now ? m_now() : 0) - FrameNs;
-    }
-    const qint64 now = m_now ? m_now() : m_clock.nsecsElapsed();
     // Each step is due a fixed time after the one before, so a slow frame is
-    // caught up on; an animation that starts afresh starts from now.
-    if (m_dueNs < now - FrameNs)
-        m_dueNs = now;
+    // caught up on.
     m_dueNs += ms > 0 ? ms * qint64(1'000'000) : SeenStepNs;
     // A pause asked for is a position meant to be seen: always painted. Only
-    // a frame that showed something starts the wait for the next, or the
-    // first step of an animation would reach the screen a frame late.
+    // a frame that showed something starts the wait for the next.
     if ((ms > 0 || now - m_lastFrameNs >= FrameNs) && present())
         m_lastFrameNs = now;
-    const qint64 wait = m_dueNs - (m_now ? m_now() : m_clock.nsecsElapsed());
+    const qint64 wait = m_dueNs - clockNs();
     if (wait <= 0)
         return;
     if (m_pause)
@@ -139,7 +148,7 @@ void Surface::setAnimationClock(Clock now, Pause pause)
 {
     m_now = std::move(now);
     m_pause = std::move(pause);
-    m_clockStarted = false;
+    m_dueNs = NoStepNs;
 }
 
 void Surface::addControl(PaintedControl *control)

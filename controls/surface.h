@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // The window's client area. It paints the background, the printed lines and
@@ -101,12 +102,14 @@ private:
     // Areas made out of date so far, to tell the steps that change the picture.
     quint64 m_changes = 0;
     quint64 m_changesSeen = 0;
+    qint64 clockNs();
     QElapsedTimer m_clock;
     Clock m_now;
     Pause m_pause;
-    bool m_clockStarted = false;
-    qint64 m_lastFrameNs = 0;
-    qint64 m_dueNs = 0;
+    // Before the first step: long ago.
+    static constexpr qint64 NoStepNs = std::numeric_limits<qint64>::min() / 2;
+    qint64 m_lastFrameNs = NoStepNs;
+    qint64 m_dueNs = NoStepNs;
 
     // Mouse capture: the control that got the press, or the bare surface.
     enum class Capture { None, Surface, Control };

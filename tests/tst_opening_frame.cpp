@@ -24,22 +24,26 @@ class TestOpeningFrame : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The space bar opens a tile; its first visible step is painted within one
-    // frame of the key, and the rest of the opening is paced at no more than
-    // one frame per frame time.
+    // The space bar opens a tile; its first visible step is painted at once
+    // when the board was still, and within a frame of the key when a frame was
+    // painted a moment before. The rest of the opening is paced at no more
+    // than one frame per frame time.
     void firstStepWithinAFrame_data()
     {
         QTest::addColumn<qint64>("idleNs");
         QTest::addColumn<bool>("hira");
-        QTest::newRow("hiragana, a second after the last opening") << qint64(1'000'000'000) << true;
-        QTest::newRow("katakana, a second after the last opening") << qint64(1'000'000'000) << false;
-        QTest::newRow("right after the last opening") << qint64(0) << true;
-        QTest::newRow("half a frame after the last opening") << Surface::FrameNs / 2 << true;
+        QTest::addColumn<qint64>("withinNs");
+        const qint64 second = 1'000'000'000;
+        QTest::newRow("hiragana, a second after the last opening") << second << true << qint64(1'000'000);
+        QTest::newRow("katakana, a second after the last opening") << second << false << qint64(1'000'000);
+        QTest::newRow("right after the last opening") << qint64(0) << true << Surface::FrameNs;
+        QTest::newRow("half a frame after the last opening") << Surface::FrameNs / 2 << true << Surface::FrameNs;
     }
     void firstStepWithinAFrame()
     {
         QFETCH(qint64, idleNs);
         QFETCH(bool, hira);
+        QFETCH(qint64, withinNs);
         FormFixture f;
         Form1Options options = f.options();
         // The window's own pacing, not the fixture's instant animations.
@@ -74,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(tilesOnScreen(w), tilesBefore + 1);
         QVERIFY2(firstFrameNs.has_value(), "the opening was never seen");
         QVERIFY2(
-            *firstFrameNs - keyNs <= Surface::FrameNs,
+            *firstFrameNs - keyNs < withinNs,
             qPrintable(
                 QStringLiteral("first step on screen %1 ms after the key").arg(double(*firstFrameNs - keyNs) / 1e6)));
         const quint64 frames = surface->framesPresented() - framesBefore;
