@@ -12,6 +12,8 @@
 #include "app/main_window.h"
 #include "bench/process_clock.h"
 #include "learn/learning_aids.h"
+#include "learn/progress_window.h"
+#include "record/answer_journal.h"
 #include "tests/form_fixture.h"
 
 #include <QAction>
