@@ -17,6 +17,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace learn {
 
 namespace {
@@ -177,6 +181,11 @@ template <typename Window, typename Make> bool raiseOrMake(QPointer<Window> &win
     delete window;
     window = make();
     window->setAttribute(Qt::WA_QuitOnClose, false);
+#ifdef __GLIBC__
+    // The heap keeps what a closed window freed unless told to give it back,
+    // once the window has gone whole.
+    QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
+#endif
     return true;
 }
 

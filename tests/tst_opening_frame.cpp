@@ -70,6 +70,10 @@ private Q_SLOTS:
         (hira ? w.Hiragana_Click() : w.Katakana_Click());
         QVERIFY(w.isVisible());
         nowNs += idleNs;
+        // What the game start left on the board is painted while the player
+        // waits, as the event loop does.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
 
         framesBefore = surface->framesPresented();
         tilesBefore = tilesOnScreen(w);
