@@ -63,7 +63,6 @@ file -b "$tree/usr/bin/tirasol" | grep -q '^ELF' || fail "usr/bin/tirasol is no 
 # The modules the game loads on first use lie in its library folder, and
 # whatever they take from the game's executable it exports.
 modules_dir="$tree/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tirasol"
-dynamic_names() { nm -D "$@" 2>/dev/null | awk '{print $NF}' | sed 's/@.*//' | sort -u; }
 for module in voice journal; do
     lib="$modules_dir/libtirasol-$module.so"
     [[ -f $lib ]] || fail "no module $lib"
