@@ -157,11 +157,13 @@ private Q_SLOTS:
         Form1 &w = *f.form;
         const Form1Probe p(w);
         QVERIFY(f.showAndWait());
-        // With the readings on, the voice is made once the window is painted,
-        // ready before the first answer.
-        QTRY_VERIFY(aidsOf(w)->findChild<learn::ReadingVoice *>());
+        // With the readings on, the voice is made as the first game starts,
+        // ready before the first answer, and not for a window nobody plays in.
+        QCoreApplication::processEvents();
+        QVERIFY(!aidsOf(w)->findChild<learn::ReadingVoice *>());
         w.FixedList_Click();
         FormFixture::clickMenuBarItem(w, p.Hiragana());
+        QVERIFY(aidsOf(w)->findChild<learn::ReadingVoice *>());
         aidsOf(w)->chartAction()->trigger();
         KanaChart *chart = aidsOf(w)->chart();
         QVERIFY(QTest::qWaitForWindowExposed(chart));
