@@ -211,12 +211,20 @@ int main(int argc, char *argv[])
     answerToRow("game's thread busy 200 ms after each answer", 200, 200);
 
     QTemporaryDir folder;
+    // BENCH_JOURNAL_COPY names a file that keeps a copy of the made journal,
+    // taken instead of making it anew when it is there: a profiler then sees
+    // the readings, not the making.
+    const QString copy = qEnvironmentVariable("BENCH_JOURNAL_COPY");
     const QString path = folder.filePath(QString::fromLatin1(learn::JournalFileName));
     const qint64 today = learn::localDay(QDateTime::currentMSecsSinceEpoch());
 
     QElapsedTimer timer;
     timer.start();
-    generate(path, today);
+    if (copy.isEmpty() || !QFile::copy(copy, path)) {
+        generate(path, today);
+        if (!copy.isEmpty())
+            QFile::copy(path, copy);
+    }
     std::printf("answer journal: %d answers over %d days, made in %.1f s, %.1f MB\n", Answers, Days,
                 timer.nsecsElapsed() / 1e9, QFileInfo(path).size() / 1e6);
 
