@@ -37,6 +37,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 // space bar still feeds, or reaches the list when the list has the focus.
 bool Form1::playKey(const QKeyEvent &event)
 {
+    if (m_session.kind() == drill::GameKind::Listen && listenKey(event))
+        return true;
     const drill::GameKey key = drill::gameKey(event.key(), event.modifiers());
     const bool listOpen = ChoicesList->isVisible();
 

@@ -158,10 +158,15 @@ void Form1::routeEvents()
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
-    connect(m_surface, &Surface::controlClicked, this,
-            [this](PaintedControl *control) { tileClicked(control, false); });
-    connect(m_surface, &Surface::controlDoubleClicked, this,
-            [this](PaintedControl *control) { tileClicked(control, true); });
+    connect(m_surface, &Surface::controlClicked, this, [this](PaintedControl *control) {
+        if (!heardClick(control))
+            tileClicked(control, false);
+    });
+    // A listening game opens no readings: its click has answered already.
+    connect(m_surface, &Surface::controlDoubleClicked, this, [this](PaintedControl *control) {
+        if (m_session.kind() != drill::GameKind::Listen)
+            tileClicked(control, true);
+    });
     connect(m_surface, &Surface::surfaceMouseMove, this,
             [this](int buttons, float x, float y) { Form_MouseMove(qint16(buttons), 0, x, y); });
     connect(this, &Form1::answerCounted, m_learningAids.get(), &learn::LearningAids::answerCounted);
@@ -169,6 +174,7 @@ void Form1::routeEvents()
     connect(this, &Form1::choicesShown, m_learningAids.get(), &learn::LearningAids::choicesShown);
     connect(this, &Form1::gameStarted, m_learningAids.get(), &learn::LearningAids::gameStarted);
     connect(m_learningAids.get(), &learn::LearningAids::studyPlanned, this, &Form1::startStudy);
+    connect(m_learningAids.get(), &learn::LearningAids::listenPlanned, this, &Form1::startListening);
     routeKeys();
 }
 

@@ -11,6 +11,7 @@
 #include "drill/session.h"
 #include "drill/study_plan.h"
 #include "kana/kana_sets.h"
+#include "record/answer_kind.h"
 #include "record/change_words.h"
 #include "record/record_saver.h"
 #include "stats/stats_caption.h"
@@ -27,6 +28,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTimer;
 namespace learn {
 class LearningAids;
@@ -49,6 +51,9 @@ struct Form1Options
     // How long a save waits for another window's lock on a file before it
     // is tried again later.
     int lockWaitMs = 100;
+    // How long after a wrong pick a listening game says its reading again,
+    // once the tile picked has been named and shaken.
+    int reaskMs = 700;
 };
 
 // The one window of the drill. It owns every control and all game state; its
@@ -136,6 +141,15 @@ public:
     // while nothing is told.
     QString mistakeShown() const;
 
+    // The listening game of a set, planned as a study game: a reading of a
+    // tile on the board is said and the learner picks that tile
+    // (app/listen_game.cpp).
+    void startListening(const drill::StudyPlan &plan);
+    // The tile whose reading the listening game asks for; 0 while none.
+    int askedTile() const { return m_asked; }
+    // Says the reading asked for once more.
+    void hearAgain();
+
     // The animations' millisecond sleep.
     void sleep(int ms);
     // Clears the printed text and returns the print position to the top left.
@@ -156,7 +170,8 @@ Q_SIGNALS:
     // (as soon as it is counted, before any animation, so the journal keeps
     // pace with the record), the readings of a tile on screen, and a game
     // begun in a selection order.
-    void readingChosen(bool hira, int index, const QString &reading, bool right);
+    void readingChosen(bool hira, int index, const QString &reading, bool right,
+                       learn::AnswerKind kind = learn::AnswerKind::Chosen);
     void choicesShown(bool hira, int index);
     // A game of `tiles` kana, the whole set when 0.
     void gameStarted(bool hira, const QString &selection, int tiles);
@@ -191,6 +206,15 @@ private:
     bool playKey(const QKeyEvent &event);
     void pickNextTile(bool forward);
     void moveChoice(bool down);
+
+    // The listening game (app/listen_game.cpp).
+    bool listenKey(const QKeyEvent &event);
+    // Takes a click on a tile in a listening game, where a click answers.
+    bool heardClick(PaintedControl *control);
+    void pickHeard(qint16 index);
+    void askNext();
+    void askAfterMiss();
+    void endListening();
 
     void startGame(bool hira);
     void clearBoard();
@@ -234,6 +258,9 @@ private:
     LabelControl *Shadow = nullptr;
     // The kana a wrong answer chose, told beside the tile.
     LabelControl *m_mistake = nullptr;
+    // Made by the first listening game.
+    QPushButton *m_hearAgain = nullptr;
+    QTimer *m_reask = nullptr;
 
     // Menus.
     QAction *Hiragana = nullptr;
@@ -254,6 +281,7 @@ private:
     drill::Session m_session;
     // What the study game in play knows of the learner's confusions.
     drill::StudyPlan m_study;
+    int m_asked = 0;
     drill::SelectionMode SelectionMode = drill::Random;
     bool LiveStatsOn = false;
     stats::StatsDisplay StatsDisplay = stats::ShowFraction;

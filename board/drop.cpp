@@ -4,6 +4,8 @@
 #include "app/form_constants.h"
 #include "board/board_layout.h"
 
+#include <QPushButton>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -22,8 +24,9 @@ void Form1::DropTile(qint16 index)
     // A kana cut at an edge can read as another, so the drawn centre moves the
     // least that shows the whole tile.
     QPointF centre = board::dropCentre(r1, r2, outer, {targetWidth, targetHeight}, m_surface->sizeTwips());
-    // A study game opens a tile where it hides no other, where there is room.
-    if (m_session.kind() == drill::GameKind::Study)
+    // A study or listening game opens a tile where it hides no other, where
+    // there is room.
+    if (m_session.kind() != drill::GameKind::Menu)
         centre = board::freeDropCentre(centre, {targetWidth, targetHeight}, m_surface->sizeTwips(), takenPlaces(tile),
                                        form::FrameTwips);
     const double x = centre.x();
@@ -75,10 +78,12 @@ std::vector<QRectF> Form1::takenPlaces(const ImageControl *opening)
         if (label->visible())
             taken.emplace_back(label->left(), label->top(), label->width(), label->height());
     }
-    if (ChoicesList->isVisible()) {
-        const QRect list = ChoicesList->geometry();
-        taken.emplace_back(list.x() * TwipsPerPixel, list.y() * TwipsPerPixel, list.width() * TwipsPerPixel,
-                           list.height() * TwipsPerPixel);
+    for (const QWidget *widget : {static_cast<QWidget *>(ChoicesList), static_cast<QWidget *>(m_hearAgain)}) {
+        if (widget && widget->isVisible()) {
+            const QRect rect = widget->geometry();
+            taken.emplace_back(rect.x() * TwipsPerPixel, rect.y() * TwipsPerPixel, rect.width() * TwipsPerPixel,
+                               rect.height() * TwipsPerPixel);
+        }
     }
     return taken;
 }

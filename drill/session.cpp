@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/session.h"
 
+#include "drill/listening.h"
+
 namespace drill {
 
 Session::Set Session::set(bool hira)
@@ -23,11 +25,21 @@ void Session::start(bool playHira, GameKind kind, const QStringList &queue)
 
 int Session::takeNext()
 {
-    if (m_queue.empty())
+    const int position = nextPosition();
+    if (position < 0)
         return 0;
-    const int tile = m_queue.front();
-    m_queue.pop_front();
+    const int tile = m_queue[std::size_t(position)];
+    m_queue.erase(m_queue.begin() + position);
     return tile;
+}
+
+int Session::nextPosition() const
+{
+    if (m_queue.empty())
+        return -1;
+    if (m_kind != GameKind::Listen)
+        return 0;
+    return nextHearable(hira(), m_queue, tilesOnBoard());
 }
 
 void Session::dropQueued(int position)
@@ -63,9 +75,21 @@ int Session::onBoardCount() const
     return int(std::count(m_onBoard.begin(), m_onBoard.end(), true));
 }
 
+std::vector<int> Session::tilesOnBoard() const
+{
+    std::vector<int> tiles;
+    for (std::size_t tile = 1; tile < m_onBoard.size(); ++tile) {
+        if (m_onBoard[tile])
+            tiles.push_back(int(tile));
+    }
+    return tiles;
+}
+
 bool Session::mayOpenMore() const
 {
-    return m_kind != GameKind::Study || onBoardCount() < StudyBoardCap;
+    if (m_kind == GameKind::Menu)
+        return true;
+    return onBoardCount() < StudyBoardCap && nextPosition() >= 0;
 }
 
 int Session::missed(int tile)

@@ -15,10 +15,11 @@ namespace drill {
 
 // The menu bar's games feed the whole set in the order chosen in the
 // selection menu; a study game feeds what memory needs and keeps the board
-// readable.
-enum class GameKind { Menu, Study };
+// readable; a listening game is a study game whose tiles are picked for a
+// reading heard, so no two tiles that sound alike stand together.
+enum class GameKind { Menu, Study, Listen };
 
-// The most tiles a study game lets stand on the board at once.
+// The most tiles a study or listening game lets stand on the board at once.
 inline constexpr int StudyBoardCap = 8;
 
 // The drill's state: the record of both sets, each set's pick and the game in
@@ -54,7 +55,7 @@ struct Session
 
     // The tiles still to open, in order.
     const std::deque<int> &queue() const { return m_queue; }
-    // Takes the next tile to open, or 0 when none is left.
+    // Takes the next tile to open, or 0 when none is left or may open now.
     int takeNext();
     void dropQueued(int position);
 
@@ -64,6 +65,7 @@ struct Session
     void clearBoard();
     bool onBoard(int tile) const;
     int onBoardCount() const;
+    std::vector<int> tilesOnBoard() const;
     // The tiles still to answer: those on the board and those queued.
     int itemsLeft() const { return onBoardCount() + int(m_queue.size()); }
     // Whether the clock may bring another tile now.
@@ -74,6 +76,9 @@ struct Session
     int misses(int tile) const;
 
 private:
+    // Where in the queue the next tile to open stands; -1 when none may open.
+    int nextPosition() const;
+
     static constexpr std::size_t Tiles = std::size_t(std::max(kana::HiraCount, kana::KataCount)) + 1;
     GameKind m_kind = GameKind::Menu;
     std::deque<int> m_queue;

@@ -33,6 +33,7 @@ void Form1::clearBoard()
     ChoicesList->hide();
     Shadow->setVisible(false);
     hideMistake();
+    endListening();
     HideAllKata();
     HideAllHira();
     StatsLabel->setVisible(false);

@@ -23,6 +23,11 @@ QString studyLine(int due, int fresh)
     return QCoreApplication::translate("Game", " Study :  due %1   new %2").arg(NumberText(due), NumberText(fresh));
 }
 
+QString listenLine()
+{
+    return QCoreApplication::translate("Game", " Pick the kana you hear.   R : hear it again");
+}
+
 namespace {
 
 // Where the ink of the line ends: a glyph may reach past its advance.

@@ -11,6 +11,8 @@ namespace game {
 QString statusLine(int itemsLeft, int onScreen);
 // What a study game brings, told while it is played.
 QString studyLine(int due, int fresh);
+// What to do in a listening game.
+QString listenLine();
 
 inline QString liveStatsCaption(bool on)
 {

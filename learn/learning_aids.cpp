@@ -28,6 +28,7 @@ namespace {
 // The program's settings.
 const QString SpeakKey = QStringLiteral("learn/speakReadings");
 const QString ShowMistakesKey = QStringLiteral("learn/showMistakes");
+const QString CountHeardKey = QStringLiteral("learn/countHeardAnswers");
 
 } // namespace
 
@@ -57,6 +58,15 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     connect(m_showMistakesAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(ShowMistakesKey, on); });
     connect(m_studyHiraAction, &QAction::triggered, this, [this] { planStudy(true); });
     connect(m_studyKataAction, &QAction::triggered, this, [this] { planStudy(false); });
+    m_menu->addSeparator();
+    m_listenHiraAction = m_menu->addAction(QCoreApplication::translate("Chart", "Listen: Hiragana"));
+    m_listenKataAction = m_menu->addAction(QCoreApplication::translate("Chart", "Listen: Katakana"));
+    m_countHeardAction = m_menu->addAction(QCoreApplication::translate("Chart", "Count heard answers in the record"));
+    m_countHeardAction->setCheckable(true);
+    m_countHeardAction->setChecked(QSettings().value(CountHeardKey, false).toBool());
+    connect(m_countHeardAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(CountHeardKey, on); });
+    connect(m_listenHiraAction, &QAction::triggered, this, [this] { planStudy(true, true); });
+    connect(m_listenKataAction, &QAction::triggered, this, [this] { planStudy(false, true); });
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
@@ -119,10 +129,10 @@ void LearningAids::answerCounted(bool hira, int index, bool right)
         speak(hira, index);
 }
 
-void LearningAids::readingChosen(bool hira, int index, const QString &reading, bool right)
+void LearningAids::readingChosen(bool hira, int index, const QString &reading, bool right, AnswerKind kind)
 {
     if (JournalLink *kept = journalLink())
-        kept->answered(hira, index, reading, right);
+        kept->answered(hira, index, reading, right, kind);
 }
 
 void LearningAids::choicesShown(bool hira, int index)
@@ -227,11 +237,12 @@ void LearningAids::openProgress()
         showBesideGame(m_progress, m_game, readable, m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
-void LearningAids::planStudy(bool hira)
+void LearningAids::planStudy(bool hira, bool listen)
 {
     // The journal answers after every answer handed to it, so the plan
     // knows the game just played.
     m_studyWanted = hira;
+    m_listenWanted = listen;
     if (JournalLink *kept = journalLink())
         kept->requestStudyFacts(hira);
     else
@@ -243,19 +254,22 @@ void LearningAids::studyFactsArrived(const StudyFacts &facts)
     if (m_studyWanted != facts.hira)
         return;
     m_studyWanted.reset();
-    Q_EMIT studyPlanned(drill::planStudy(facts, localDay(now())));
+    const drill::StudyPlan plan = drill::planStudy(facts, localDay(now()));
+    if (m_listenWanted)
+        Q_EMIT listenPlanned(plan);
+    else
+        Q_EMIT studyPlanned(plan);
 }
 
 void LearningAids::studyFactsFailed(bool hira, const QString &problem)
 {
     if (m_studyWanted != hira)
         return;
-    m_studyWanted.reset();
     // Without the journal every kana counts as new: the learner can still study.
     qWarning("Tirasol: the journal could not be read for a study game: %s", qPrintable(problem));
     StudyFacts none;
     none.hira = hira;
-    Q_EMIT studyPlanned(drill::planStudy(none, localDay(now())));
+    studyFactsArrived(none);
 }
 
 void LearningAids::speak(bool hira, int index)
@@ -266,6 +280,16 @@ void LearningAids::speak(bool hira, int index)
         m_speaker(hira, index);
         return;
     }
+    voice()->speak(hira, index);
+}
+
+void LearningAids::sayHeard(bool hira, int index)
+{
+    if (m_speaker) {
+        m_speaker(hira, index);
+        return;
+    }
+    voice()->setEnabled(true);
     voice()->speak(hira, index);
 }
 

@@ -5,6 +5,7 @@
 #include "learn/kana_chart.h"
 #include "learn/progress_window.h"
 #include "record/answer_journal.h"
+#include "record/answer_kind.h"
 
 #include <QList>
 #include <QObject>
@@ -48,6 +49,9 @@ public:
     QAction *progressAction() const { return m_progressAction; }
     QAction *studyAction(bool hira) const { return hira ? m_studyHiraAction : m_studyKataAction; }
     QAction *showMistakesAction() const { return m_showMistakesAction; }
+    QAction *listenAction(bool hira) const { return hira ? m_listenHiraAction : m_listenKataAction; }
+    // Whether a tile picked for a reading heard counts in the reading record.
+    QAction *countHeardAction() const { return m_countHeardAction; }
     // Made on first use; null when its module cannot be loaded. The journal
     // and the window are the module's: the game itself reaches them through
     // JournalLink and the window's meta-object only.
@@ -62,17 +66,22 @@ public:
     void setKeepClear(std::function<QList<QRect>()> keepClear);
     // Says a tile's reading, when readings are spoken.
     void say(bool hira, int index) { speak(hira, index); }
+    // Says a reading a listening game asks for, or tells of, even while
+    // readings are not spoken otherwise: that game is played by ear.
+    void sayHeard(bool hira, int index);
 
 Q_SIGNALS:
     // A study game of the set is asked for and planned from the journal.
     void studyPlanned(const drill::StudyPlan &plan);
+    // A listening game of the set, planned as a study game is.
+    void listenPlanned(const drill::StudyPlan &plan);
 
 public Q_SLOTS:
     // A right answer is said aloud as its tile vanishes; any answer recolours
     // the open chart's cell.
     void answerCounted(bool hira, int index, bool right);
     // What the answer journal keeps.
-    void readingChosen(bool hira, int index, const QString &reading, bool right);
+    void readingChosen(bool hira, int index, const QString &reading, bool right, AnswerKind kind = AnswerKind::Chosen);
     void choicesShown(bool hira, int index);
     void gameStarted(bool hira, const QString &selection, int tiles);
 
@@ -82,7 +91,7 @@ protected:
 private:
     void openChart();
     void openProgress();
-    void planStudy(bool hira);
+    void planStudy(bool hira, bool listen = false);
     void studyFactsArrived(const StudyFacts &facts);
     void studyFactsFailed(bool hira, const QString &problem);
     void speak(bool hira, int index);
@@ -105,6 +114,9 @@ private:
     QAction *m_studyHiraAction;
     QAction *m_studyKataAction;
     QAction *m_showMistakesAction;
+    QAction *m_listenHiraAction = nullptr;
+    QAction *m_listenKataAction = nullptr;
+    QAction *m_countHeardAction = nullptr;
     // A window of its own, so the game can be raised above it where they
     // overlap; it closes with the game. Closed, it is deleted, and so gives
     // back the memory its pictures took.
@@ -120,6 +132,7 @@ private:
     std::function<QList<QRect>()> m_keepClear;
     // The set of the study game asked for, until the journal answers.
     std::optional<bool> m_studyWanted;
+    bool m_listenWanted = false;
     bool m_painted = false;
     bool m_played = false;
 };

@@ -207,8 +207,9 @@ void AnswerJournal::choicesShown(bool hira, int index)
     m_shownTile = index;
 }
 
-void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool right)
+void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool right, AnswerKind kind)
 {
+    Q_UNUSED(kind);
     JournalAnswer row;
     row.atMs = m_clock();
     row.day = localDay(row.atMs);

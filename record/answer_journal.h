@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/answer_kind.h"
 #include "record/journal_link.h"
 #include "record/journal_store.h"
 
@@ -51,7 +52,8 @@ public:
     // answered right.
     void gameStarted(bool hira, const QString &selection, int tiles = 0) override;
     void choicesShown(bool hira, int index) override;
-    void answered(bool hira, int index, const QString &chosen, bool right) override;
+    void answered(bool hira, int index, const QString &chosen, bool right,
+                  AnswerKind kind = AnswerKind::Chosen) override;
 
     // Asked of the journal's thread; the answer comes as a signal.
     void requestProgress(const ProgressRequest &request);

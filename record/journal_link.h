@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/answer_kind.h"
 #include "record/journal_store.h"
 
 #include <QObject>
@@ -24,7 +25,8 @@ public:
     virtual void start() = 0;
     virtual void gameStarted(bool hira, const QString &selection, int tiles = 0) = 0;
     virtual void choicesShown(bool hira, int index) = 0;
-    virtual void answered(bool hira, int index, const QString &chosen, bool right) = 0;
+    virtual void answered(bool hira, int index, const QString &chosen, bool right,
+                          AnswerKind kind = AnswerKind::Chosen) = 0;
     virtual void requestSpeeds(bool hira) = 0;
     virtual void requestStudyFacts(bool hira) = 0;
 
