@@ -23,8 +23,8 @@ bool soundsLikeAny(bool hira, int tile, std::span<const int> standing)
 
 int nextHearable(bool hira, const std::deque<int> &queue, std::span<const int> standing)
 {
-    const auto found = std::find_if(queue.begin(), queue.end(),
-                                    [&](int tile) { return !soundsLikeAny(hira, tile, standing); });
+    const auto found =
+        std::find_if(queue.begin(), queue.end(), [&](int tile) { return !soundsLikeAny(hira, tile, standing); });
     return found == queue.end() ? -1 : int(found - queue.begin());
 }
 
@@ -32,8 +32,8 @@ int drawAsked(std::span<const int> standing, double random)
 {
     if (standing.empty())
         return 0;
-    const auto at = std::clamp<std::size_t>(std::size_t(std::floor(random * double(standing.size()))), 0,
-                                            standing.size() - 1);
+    const auto at =
+        std::clamp<std::size_t>(std::size_t(std::floor(random * double(standing.size()))), 0, standing.size() - 1);
     return standing[at];
 }
 

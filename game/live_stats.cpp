@@ -20,7 +20,7 @@ void Form1::PrintStatus()
     QString line = game::statusLine(itemsLeft, onScreen);
     if (!LiveStatsOn && itemsLeft > 0)
         line = m_session.kind() == drill::GameKind::Listen ? game::listenLine()
-                                                          : game::studyLine(m_study.due, m_study.fresh);
+                                                           : game::studyLine(m_study.due, m_study.fresh);
     setFontSize(game::fittingPointSize(line, m_surface->printFont(), m_surface->width()));
     Print(line);
     setFontSize(36);
