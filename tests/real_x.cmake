@@ -6,7 +6,7 @@
 # saying why, where Xvfb or openbox is missing.
 find_program(TIRASOL_XVFB Xvfb)
 find_program(TIRASOL_OPENBOX openbox)
-foreach(test_program tst_keyboard_play tst_kana_chart tst_learn_menu tst_focus)
+foreach(test_program tst_keyboard_play tst_kana_chart tst_learn_menu tst_focus tst_listen_game)
   foreach(manager openbox none)
     set(name ${test_program}_xvfb_${manager})
     if(manager STREQUAL "openbox")

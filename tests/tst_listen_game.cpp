@@ -239,7 +239,12 @@ private Q_SLOTS:
         QCOMPARE(f.said.size(), 3);
         QCOMPARE(f.said.last(), asked);
         QCOMPARE(p.session().itemsLeft(), 10);
+        // The click leaves the keyboard with the game: R, sent where the
+        // window's keys go, is heard there.
         QVERIFY(!again->hasFocus());
+        QTest::keyClick(w.windowHandle(), Qt::Key_R);
+        QCOMPARE(f.said.size(), 4);
+        QCOMPARE(f.said.last(), asked);
 
         // No tile opens under the button.
         for (const ImageControl *tile : p.Kata()) {
@@ -252,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(w.askedTile(), 0);
         QVERIFY(!again->isVisible());
         QTest::keyClick(&w, Qt::Key_R);
-        QCOMPARE(f.said.size(), 3);
+        QCOMPARE(f.said.size(), 4);
     }
 
     // From the second miss of a reading on, its tile is framed when the
