@@ -281,6 +281,7 @@ private:
     drill::Session m_session;
     // What the study game in play knows of the learner's confusions.
     drill::StudyPlan m_study;
+    // The tile whose reading the listening game in play asks for.
     int m_asked = 0;
     drill::SelectionMode SelectionMode = drill::Random;
     bool LiveStatsOn = false;

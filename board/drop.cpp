@@ -78,7 +78,7 @@ std::vector<QRectF> Form1::takenPlaces(const ImageControl *opening)
         if (label->visible())
             taken.emplace_back(label->left(), label->top(), label->width(), label->height());
     }
-    for (const QWidget *widget : {static_cast<QWidget *>(ChoicesList), static_cast<QWidget *>(m_hearAgain)}) {
+    for (const QWidget *widget : std::initializer_list<const QWidget *>{ChoicesList, m_hearAgain}) {
         if (widget && widget->isVisible()) {
             const QRect rect = widget->geometry();
             taken.emplace_back(rect.x() * TwipsPerPixel, rect.y() * TwipsPerPixel, rect.width() * TwipsPerPixel,
