@@ -5,7 +5,7 @@
 # a server cannot start.
 add_executable(listen_driver sound/listen_driver.cpp)
 target_include_directories(listen_driver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(listen_driver PRIVATE tirasol_core Qt6::Test)
+target_link_libraries(listen_driver PRIVATE tirasol_all Qt6::Test)
 
 find_program(TIRASOL_XVFB Xvfb)
 find_program(TIRASOL_OPENBOX openbox)
