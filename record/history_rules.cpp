@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <tuple>
 
 namespace learn {
 
@@ -75,22 +75,30 @@ QString speedText(std::optional<int> medianMs)
 
 std::vector<Confusion> rankConfusions(std::span<const Mistake> mistakes)
 {
-    std::map<std::pair<int, int>, Confusion> pairs;
+    // Gathered by sorting rather than in a map: a long journal holds tens of
+    // thousands of mistakes, and this runs after every answer while Progress
+    // is open.
+    struct Way
+    {
+        int first, second, count;
+        bool firstShown;
+    };
+    std::vector<Way> ways;
+    ways.reserve(mistakes.size());
     for (const Mistake &m : mistakes) {
         if (m.shown == m.taken || m.shown <= 0 || m.taken <= 0 || m.count <= 0)
             continue;
-        const int first = std::min(m.shown, m.taken);
-        const int second = std::max(m.shown, m.taken);
-        Confusion &pair = pairs[{first, second}];
-        pair.first = first;
-        pair.second = second;
-        (m.shown == first ? pair.firstForSecond : pair.secondForFirst) += m.count;
+        ways.push_back({std::min(m.shown, m.taken), std::max(m.shown, m.taken), m.count, m.shown < m.taken});
     }
+    std::sort(ways.begin(), ways.end(),
+              [](const Way &a, const Way &b) { return std::tie(a.first, a.second) < std::tie(b.first, b.second); });
     std::vector<Confusion> ranked;
-    ranked.reserve(pairs.size());
-    for (const auto &entry : pairs)
-        ranked.push_back(entry.second);
-    // The map already holds them by index; a stable sort keeps that on a tie.
+    for (const Way &way : ways) {
+        if (ranked.empty() || ranked.back().first != way.first || ranked.back().second != way.second)
+            ranked.push_back({way.first, way.second, 0, 0});
+        (way.firstShown ? ranked.back().firstForSecond : ranked.back().secondForFirst) += way.count;
+    }
+    // In index order so far; a stable sort keeps that on a tie.
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Confusion &a, const Confusion &b) { return a.total() > b.total(); });
     return ranked;
