@@ -51,6 +51,7 @@ public:
     LabelControl *mistake() const { return w.m_mistake; }
     Timer *Timer1() const { return w.Timer1; }
     ListBox *ChoicesList() const { return w.ChoicesList; }
+    QLineEdit *typing() const { return w.m_typing; }
     LabelControl *StatsLabel() const { return w.StatsLabel; }
     const auto &Kata() const { return w.Kata; }
     const auto &Hira() const { return w.Hira; }

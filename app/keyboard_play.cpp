@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 
 void Form1::routeKeys()
@@ -18,6 +19,7 @@ void Form1::routeKeys()
     // otherwise spend Tab on moving the focus, and the list its arrows and digits.
     installEventFilter(this);
     ChoicesList->installEventFilter(this);
+    m_typing->installEventFilter(this);
 
     Hiragana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     Katakana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -28,6 +30,8 @@ void Form1::routeKeys()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_typing)
+        return typingKey(*static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::KeyPress && (watched == this || watched == ChoicesList))
         return playKey(*static_cast<QKeyEvent *>(event));
     return QMainWindow::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <cmath>
 
@@ -78,6 +79,13 @@ void Form1::createControls()
     m_mistake->setForeColor(QColor(255, 255, 255));
     m_mistake->setFont(boldFont(QStringLiteral("Arial"), 28));
     m_mistake->setAutoSize(true);
+
+    m_typing = new QLineEdit(m_surface);
+    m_typing->setFont(boldFont(QStringLiteral("Tahoma"), 28));
+    m_typing->setMaxLength(12);
+    m_typing->resize(m_typing->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")),
+                     m_typing->sizeHint().height());
+    m_typing->hide();
 
     // Within an array the highest element lies lowest and element 0 on top.
     for (int i = kana::KataCount; i >= 0; --i)
@@ -159,8 +167,13 @@ void Form1::routeEvents()
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(ChoicesList, &ListBox::doubleClicked, this, &Form1::ChoicesList_DblClick);
     connect(m_surface, &Surface::controlClicked, this, [this](PaintedControl *control) {
-        if (!heardClick(control))
-            tileClicked(control, false);
+        if (heardClick(control))
+            return;
+        tileClicked(control, false);
+        // A click opens the line for the reading at once, where one is typed.
+        const KanaSet set = setInPlay();
+        if (typesReadings() && set.pick > 0 && control == set.tiles[set.pick] && control->visible())
+            openTyping(set.tiles, set.pick);
     });
     // A listening game opens no readings: its click has answered already.
     connect(m_surface, &Surface::controlDoubleClicked, this, [this](PaintedControl *control) {

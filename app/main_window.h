@@ -27,6 +27,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -170,6 +171,7 @@ Q_SIGNALS:
     // (as soon as it is counted, before any animation, so the journal keeps
     // pace with the record), the readings of a tile on screen, and a game
     // begun in a selection order.
+    // A typed answer brings what was typed as its reading.
     void readingChosen(bool hira, int index, const QString &reading, bool right,
                        learn::AnswerKind kind = learn::AnswerKind::Chosen);
     void choicesShown(bool hira, int index);
@@ -223,8 +225,17 @@ private:
     // What a wrong answer teaches: in a study game, or with the Learn menu's
     // option on.
     bool showsMistakes() const;
-    void teachAfterMiss(qint16 pick, const QString &chosen);
+    void teachAfterMiss(qint16 pick, const QString &chosen, learn::AnswerKind kind);
     void markRightReading(qint16 pick);
+    // Counts and shows an answer to the picked tile, however it was given.
+    void countAnswer(const QString &answer, bool isRight, learn::AnswerKind kind);
+    // The typed answer of a study game with the Learn menu's option on
+    // (board/typed_answer.cpp): a line beside the picked tile.
+    bool typesReadings() const;
+    void openTyping(std::span<ImageControl *const> tiles, qint16 index);
+    void closeTyping();
+    void typingEntered();
+    bool typingKey(const QKeyEvent &event);
     void showMistake(const QString &text, const ImageControl *tile);
     void hideMistake();
     drill::OtherReadings studyReadings(bool hira, int index, const std::function<double()> &next);
@@ -261,6 +272,8 @@ private:
     // Made by the first listening game.
     QPushButton *m_hearAgain = nullptr;
     QTimer *m_reask = nullptr;
+    // Where a study game's reading is typed; hidden in every other game.
+    QLineEdit *m_typing = nullptr;
 
     // Menus.
     QAction *Hiragana = nullptr;
@@ -283,6 +296,8 @@ private:
     drill::StudyPlan m_study;
     // The tile whose reading the listening game in play asks for.
     int m_asked = 0;
+    // Its tiles: a typed spelling is taken only where none of them reads so.
+    std::vector<int> m_studyTiles;
     drill::SelectionMode SelectionMode = drill::Random;
     bool LiveStatsOn = false;
     stats::StatsDisplay StatsDisplay = stats::ShowFraction;

@@ -20,6 +20,9 @@ void Form1::startStudy(const drill::StudyPlan &plan)
     }
     clearBoard();
     m_study = plan;
+    m_studyTiles.clear();
+    for (const QString &tile : plan.queue)
+        m_studyTiles.push_back(tile.toInt());
     beginGame(plan.hira, drill::GameKind::Study, plan.queue);
     Q_EMIT gameStarted(plan.hira, drill::selectionName(drill::StudyOrder), int(plan.queue.size()));
 }

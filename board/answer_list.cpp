@@ -31,6 +31,8 @@ void Form1::Kata_DblClick(qint16 index)
 
 void Form1::openChoices(std::span<ImageControl *const> tiles, qint16 index)
 {
+    if (typesReadings())
+        return openTyping(tiles, index);
     ImageControl *tile = tiles[index];
     ChoicesList->show();
     ChoicesList->clear();

@@ -34,6 +34,7 @@ void Form1::clearBoard()
     Shadow->setVisible(false);
     hideMistake();
     endListening();
+    closeTyping();
     HideAllKata();
     HideAllHira();
     StatsLabel->setVisible(false);

@@ -29,6 +29,7 @@ namespace {
 const QString SpeakKey = QStringLiteral("learn/speakReadings");
 const QString ShowMistakesKey = QStringLiteral("learn/showMistakes");
 const QString CountHeardKey = QStringLiteral("learn/countHeardAnswers");
+const QString TypeReadingsKey = QStringLiteral("learn/typeReadings");
 
 } // namespace
 
@@ -43,6 +44,7 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     , m_studyHiraAction(nullptr)
     , m_studyKataAction(nullptr)
     , m_showMistakesAction(nullptr)
+    , m_typeReadingsAction(nullptr)
     , m_journalPath(QDir::current().absoluteFilePath(QLatin1String(JournalFileName)))
 {
     m_menu->addSeparator();
@@ -56,6 +58,10 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     m_showMistakesAction->setCheckable(true);
     m_showMistakesAction->setChecked(QSettings().value(ShowMistakesKey, false).toBool());
     connect(m_showMistakesAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(ShowMistakesKey, on); });
+    m_typeReadingsAction = m_menu->addAction(QCoreApplication::translate("Chart", "Type the readings"));
+    m_typeReadingsAction->setCheckable(true);
+    m_typeReadingsAction->setChecked(QSettings().value(TypeReadingsKey, false).toBool());
+    connect(m_typeReadingsAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(TypeReadingsKey, on); });
     connect(m_studyHiraAction, &QAction::triggered, this, [this] { planStudy(true); });
     connect(m_studyKataAction, &QAction::triggered, this, [this] { planStudy(false); });
     m_menu->addSeparator();

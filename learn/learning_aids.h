@@ -52,6 +52,8 @@ public:
     QAction *listenAction(bool hira) const { return hira ? m_listenHiraAction : m_listenKataAction; }
     // Whether a tile picked for a reading heard counts in the reading record.
     QAction *countHeardAction() const { return m_countHeardAction; }
+    // Study games take the reading typed instead of chosen from a list.
+    QAction *typeReadingsAction() const { return m_typeReadingsAction; }
     // Made on first use; null when its module cannot be loaded. The journal
     // and the window are the module's: the game itself reaches them through
     // JournalLink and the window's meta-object only.
@@ -117,6 +119,7 @@ private:
     QAction *m_listenHiraAction = nullptr;
     QAction *m_listenKataAction = nullptr;
     QAction *m_countHeardAction = nullptr;
+    QAction *m_typeReadingsAction;
     // A window of its own, so the game can be raised above it where they
     // overlap; it closes with the game. Closed, it is deleted, and so gives
     // back the memory its pictures took.

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -131,6 +132,7 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     , m_problem(new QLabel)
     , m_waiting(new QLabel)
     , m_ranges(new QButtonGroup(this))
+    , m_kinds(new QComboBox)
     , m_dueBars(new QBarSet(QString()))
     , m_dueDays(new QBarCategoryAxis)
     , m_dueAxis(new QValueAxis)
@@ -164,6 +166,17 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     }
     m_ranges->button(int(m_range))->setChecked(true);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(ProgressRange(id)); });
+    // The data of each item is the kind's number, -1 for all answers.
+    m_kinds->addItem(QCoreApplication::translate("Progress", "All answers"), -1);
+    m_kinds->addItem(QCoreApplication::translate("Progress", "Chosen"), int(AnswerKind::Chosen));
+    m_kinds->addItem(QCoreApplication::translate("Progress", "Typed"), int(AnswerKind::Typed));
+    m_kinds->addItem(QCoreApplication::translate("Progress", "Heard"), int(AnswerKind::Heard));
+    m_kinds->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(m_kinds);
+    connect(m_kinds, &QComboBox::activated, this, [this](int row) {
+        const int kind = m_kinds->itemData(row).toInt();
+        setKind(kind < 0 ? std::nullopt : std::optional(AnswerKind(kind)));
+    });
     top->addSpacing(12);
     m_saveButton = new QPushButton(QCoreApplication::translate("Progress", "Save picture..."));
     m_exportButton = new QPushButton(QCoreApplication::translate("Progress", "Export journal as CSV..."));
@@ -295,6 +308,13 @@ void ProgressWindow::setRange(ProgressRange range)
     refresh();
 }
 
+void ProgressWindow::setKind(std::optional<AnswerKind> kind)
+{
+    m_kind = kind;
+    m_kinds->setCurrentIndex(m_kinds->findData(kind ? int(*kind) : -1));
+    refresh();
+}
+
 QAbstractButton *ProgressWindow::rangeButton(ProgressRange range) const
 {
     return m_ranges->button(int(range));
@@ -308,6 +328,7 @@ void ProgressWindow::refresh()
     ProgressRequest request;
     request.hira = hira;
     request.range = m_range;
+    request.kind = m_kind;
     request.today = localDay(m_journal->now());
     const auto right = hira ? m_counters.hiraRight : m_counters.kataRight;
     const auto wrong = hira ? m_counters.hiraWrong : m_counters.kataWrong;
@@ -319,14 +340,15 @@ void ProgressWindow::refresh()
 
 void ProgressWindow::refreshLatest()
 {
-    if (!m_data || m_data->hira != m_playingHira() || m_data->range != m_range || m_data->days.empty() ||
-        m_data->days.back().lastDay != localDay(m_journal->now())) {
+    if (!m_data || m_data->hira != m_playingHira() || m_data->range != m_range || m_data->kind != m_kind ||
+        m_data->days.empty() || m_data->days.back().lastDay != localDay(m_journal->now())) {
         refresh();
         return;
     }
     ProgressRequest request;
     request.hira = m_data->hira;
     request.range = m_range;
+    request.kind = m_kind;
     request.today = m_data->days.back().lastDay;
     request.latestOnly = true;
     const auto right = request.hira ? m_counters.hiraRight : m_counters.kataRight;
@@ -458,10 +480,10 @@ void ProgressWindow::display(const ProgressData &fresh)
     if (fresh.latestOnly) {
         // An answer changed the last point only; a point the window does not
         // end with (a new day, another set or range) needs the whole range.
-        if (fresh.hira != m_playingHira() || fresh.range != m_range)
+        if (fresh.hira != m_playingHira() || fresh.range != m_range || fresh.kind != m_kind)
             return;
-        if (!m_data || m_data->hira != fresh.hira || m_data->range != fresh.range || m_data->days.empty() ||
-            fresh.days.size() != 1 || m_data->days.back().day != fresh.days.front().day ||
+        if (!m_data || m_data->hira != fresh.hira || m_data->range != fresh.range || m_data->kind != fresh.kind ||
+            m_data->days.empty() || fresh.days.size() != 1 || m_data->days.back().day != fresh.days.front().day ||
             m_data->knownFrom != fresh.knownFrom) {
             refresh();
             return;

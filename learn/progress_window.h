@@ -13,6 +13,7 @@ class QAbstractButton;
 class QBarCategoryAxis;
 class QBarSet;
 class QButtonGroup;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineSeries;
@@ -45,6 +46,10 @@ public:
     void setSaveNameAsker(SaveNameAsker asker);
     void setRange(ProgressRange range);
     ProgressRange range() const { return m_range; }
+    // The answers of one kind only, or all of them when none.
+    void setKind(std::optional<AnswerKind> kind);
+    std::optional<AnswerKind> kind() const { return m_kind; }
+    QComboBox *kindBox() const { return m_kinds; }
     // Asks the journal again for the set in play; invokable, so the game
     // reaches it in the window's module without linking it.
     Q_INVOKABLE void refresh();
@@ -95,6 +100,7 @@ private:
     std::function<bool()> m_playingHira;
     SaveNameAsker m_askSaveName;
     ProgressRange m_range = ProgressRange::Week;
+    std::optional<AnswerKind> m_kind;
     std::optional<ProgressData> m_data;
 
     // What the journal brings can outgrow a small screen: it scrolls here,
@@ -104,6 +110,7 @@ private:
     QLabel *m_problem;
     QLabel *m_waiting;
     QButtonGroup *m_ranges;
+    QComboBox *m_kinds;
     QAbstractButton *m_saveButton;
     QAbstractButton *m_exportButton;
     QChartView *m_views[PlotCount]{};

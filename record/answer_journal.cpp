@@ -217,6 +217,7 @@ void AnswerJournal::answered(bool hira, int index, const QString &chosen, bool r
     row.tile = index;
     row.chosen = chosen;
     row.right = right;
+    row.kind = kind;
     // The readings are always shown before an answer; a clock set back
     // meanwhile counts as no time.
     if (m_shownAt && m_shownTile == index)

@@ -52,6 +52,7 @@ public:
     // answered right.
     void gameStarted(bool hira, const QString &selection, int tiles = 0) override;
     void choicesShown(bool hira, int index) override;
+    // A typed answer keeps what was typed as `chosen`.
     void answered(bool hira, int index, const QString &chosen, bool right,
                   AnswerKind kind = AnswerKind::Chosen) override;
 

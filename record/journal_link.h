@@ -25,6 +25,8 @@ public:
     virtual void start() = 0;
     virtual void gameStarted(bool hira, const QString &selection, int tiles = 0) = 0;
     virtual void choicesShown(bool hira, int index) = 0;
+    // A typed answer brings what was typed as `chosen`; a heard one the
+    // reading of the tile picked.
     virtual void answered(bool hira, int index, const QString &chosen, bool right,
                           AnswerKind kind = AnswerKind::Chosen) = 0;
     virtual void requestSpeeds(bool hira) = 0;

@@ -95,6 +95,42 @@ const char *const Schema[] = {
     " END",
 };
 
+// Layout 3 adds the kind of each answer (the column is added before these
+// run) and the same sums kept apart by kind; "all answers" still read the
+// sums above.
+const char *const KindSchema[] = {
+    "CREATE INDEX IF NOT EXISTS answers_by_kind_day ON answers(kana_set, kind, day, answer_ms)",
+    "CREATE TABLE IF NOT EXISTS kind_days(kana_set TEXT NOT NULL, kind INTEGER NOT NULL, day INTEGER NOT NULL,"
+    " answers INTEGER NOT NULL, right_answers INTEGER NOT NULL, median_ms INTEGER,"
+    " PRIMARY KEY(kana_set, kind, day)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS kind_tile_days(kana_set TEXT NOT NULL, kind INTEGER NOT NULL, day INTEGER NOT NULL,"
+    " tile INTEGER NOT NULL, answers INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
+    " PRIMARY KEY(kana_set, kind, day, tile)) WITHOUT ROWID",
+    "INSERT OR IGNORE INTO kind_days(kana_set, kind, day, answers, right_answers)"
+    " SELECT kana_set, kind, day, COUNT(*), SUM(is_right <> 0) FROM answers GROUP BY kana_set, kind, day",
+    "UPDATE kind_days SET median_ms = m.ms FROM (SELECT kana_set, kind, day, SUM(answer_ms) / COUNT(*) AS ms FROM ("
+    " SELECT kana_set, kind, day, answer_ms,"
+    " ROW_NUMBER() OVER (PARTITION BY kana_set, kind, day ORDER BY answer_ms) AS k,"
+    " COUNT(*) OVER (PARTITION BY kana_set, kind, day) AS n FROM answers)"
+    " WHERE k IN ((n + 1) / 2, (n + 2) / 2) GROUP BY kana_set, kind, day) AS m"
+    " WHERE kind_days.kana_set = m.kana_set AND kind_days.kind = m.kind AND kind_days.day = m.day",
+    "INSERT OR IGNORE INTO kind_tile_days SELECT kana_set, kind, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
+    " GROUP BY kana_set, kind, day, tile",
+    "CREATE TRIGGER IF NOT EXISTS answers_summed_by_kind AFTER INSERT ON answers BEGIN"
+    " INSERT INTO kind_days VALUES(NEW.kana_set, NEW.kind, NEW.day, 1, NEW.is_right <> 0, NULL) ON CONFLICT DO UPDATE"
+    "  SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
+    " UPDATE kind_days SET median_ms = (SELECT (MIN(ms) + MAX(ms)) / 2 FROM (SELECT answer_ms AS ms FROM answers"
+    "   WHERE kana_set = NEW.kana_set AND kind = NEW.kind AND day = NEW.day ORDER BY answer_ms"
+    "   LIMIT 2 - (SELECT answers FROM kind_days WHERE kana_set = NEW.kana_set AND kind = NEW.kind"
+    "     AND day = NEW.day) % 2"
+    "   OFFSET ((SELECT answers FROM kind_days WHERE kana_set = NEW.kana_set AND kind = NEW.kind"
+    "     AND day = NEW.day) - 1) / 2))"
+    "  WHERE kana_set = NEW.kana_set AND kind = NEW.kind AND day = NEW.day;"
+    " INSERT INTO kind_tile_days VALUES(NEW.kana_set, NEW.kind, NEW.day, NEW.tile, 1, NEW.is_right <> 0)"
+    "  ON CONFLICT DO UPDATE SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
+    " END",
+};
+
 // A database file's first bytes, and where its header keeps the marks.
 constexpr char SqliteMagic[] = "SQLite format 3";
 constexpr int HeaderSize = 100;
@@ -427,16 +463,34 @@ bool JournalStore::createOrCheck()
         return fail(QStringLiteral("cannot write"), query.lastError());
     }
     if (version < JournalVersion) {
+        // One transaction from any earlier layout to this one: a kill meanwhile
+        // leaves the file as it was.
         if (!db.transaction())
             return fail(QStringLiteral("cannot write"), db.lastError());
+        const auto run = [&](const QString &sql) {
+            if (query.exec(sql))
+                return true;
+            const QSqlError error = query.lastError();
+            db.rollback();
+            if (isCorrupt(error))
+                moveAside();
+            else
+                fail(QStringLiteral("cannot write"), error);
+            return false;
+        };
         for (const char *statement : Schema) {
-            if (!query.exec(QString::fromLatin1(statement))) {
-                const QSqlError error = query.lastError();
-                db.rollback();
-                if (isCorrupt(error))
-                    return moveAside();
-                return fail(QStringLiteral("cannot write"), error);
-            }
+            if (!run(QString::fromLatin1(statement)))
+                return false;
+        }
+        // Answers written before kinds were kept were all chosen from a list.
+        if (!run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('answers') WHERE name = 'kind'")))
+            return false;
+        const bool hasKind = query.next() && query.value(0).toInt() > 0;
+        if (!hasKind && !run(QStringLiteral("ALTER TABLE answers ADD COLUMN kind INTEGER NOT NULL DEFAULT 0")))
+            return false;
+        for (const char *statement : KindSchema) {
+            if (!run(QString::fromLatin1(statement)))
+                return false;
         }
         if (!query.exec(QStringLiteral("PRAGMA application_id=%1").arg(qint32(JournalApplicationId))) ||
             !query.exec(QStringLiteral("PRAGMA user_version=%1").arg(JournalVersion)) || !db.commit()) {
@@ -533,8 +587,9 @@ bool JournalStore::append(const JournalAnswer &answer, qint64 gameId)
     if (!ready())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("INSERT INTO answers(at_ms, day, game_id, kana_set, tile, chosen, is_right, answer_ms)"
-                                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.prepare(
+        QStringLiteral("INSERT INTO answers(at_ms, day, game_id, kana_set, tile, chosen, is_right, answer_ms, kind)"
+                       " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(answer.atMs);
     query.addBindValue(answer.day);
     query.addBindValue(gameId > 0 ? QVariant(gameId) : QVariant(QMetaType(QMetaType::LongLong)));
@@ -543,6 +598,7 @@ bool JournalStore::append(const JournalAnswer &answer, qint64 gameId)
     query.addBindValue(answer.chosen);
     query.addBindValue(answer.right ? 1 : 0);
     query.addBindValue(answer.answerMs);
+    query.addBindValue(int(answer.kind));
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         if (isCorrupt(error))
@@ -575,8 +631,14 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
     data.hira = request.hira;
     data.range = request.range;
     data.latestOnly = request.latestOnly;
+    data.kind = request.kind;
 
     // Every figure of the plots comes from the day sums, never the answers.
+    // One kind's figures come from its own sums; the green band, which works
+    // back from the record, always from all answers.
+    const QVariant kind = request.kind ? QVariant(int(*request.kind)) : QVariant(QMetaType(QMetaType::Int));
+    const QString days =
+        request.kind ? QStringLiteral("kind_days WHERE kind = ? AND") : QStringLiteral("days WHERE ? IS NULL AND");
     if (!run(QStringLiteral("SELECT MIN(day) FROM days WHERE kana_set = ?"), {set}))
         return failed();
     if (query.next() && !query.value(0).isNull())
@@ -597,9 +659,10 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
                            spans.begin() - 1);
     };
 
-    if (!run(QStringLiteral("SELECT day, answers, right_answers, median_ms FROM days"
-                            " WHERE kana_set = ? AND day BETWEEN ? AND ? ORDER BY day"),
-             {set, first, last}))
+    if (!run(QStringLiteral("SELECT day, answers, right_answers, median_ms FROM %1"
+                            " kana_set = ? AND day BETWEEN ? AND ? ORDER BY day")
+                 .arg(days),
+             {kind, set, first, last}))
         return failed();
     std::vector<std::vector<std::pair<int, int>>> medians(spans.size());
     while (query.next()) {
@@ -642,9 +705,9 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
     }
 
     if (!run(QStringLiteral("SELECT g.id, g.started_ms, g.ended_ms FROM games g WHERE g.kana_set = ?"
-                            " AND EXISTS (SELECT 1 FROM answers a WHERE a.game_id = g.id)"
+                            " AND EXISTS (SELECT 1 FROM answers a WHERE a.game_id = g.id AND (? IS NULL OR a.kind = ?))"
                             " ORDER BY g.started_ms DESC, g.id DESC LIMIT 1"),
-             {set}))
+             {set, kind, kind}))
         return failed();
     if (query.next()) {
         LastGame game;
@@ -653,8 +716,8 @@ std::optional<ProgressData> JournalStore::progress(const ProgressRequest &reques
         if (!query.value(2).isNull())
             game.endedMs = query.value(2).toLongLong();
         if (!run(QStringLiteral("SELECT tile, is_right, answer_ms, at_ms FROM answers WHERE game_id = ?"
-                                " ORDER BY at_ms, id"),
-                 {id}))
+                                " AND (? IS NULL OR kind = ?) ORDER BY at_ms, id"),
+                 {id, kind, kind}))
             return failed();
         std::vector<int> times;
         std::vector<std::pair<int, int>> slowest; // tile, longest time

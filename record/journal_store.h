@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/answer_kind.h"
 #include "record/history_rules.h"
 #include "record/memory_model.h"
 
@@ -17,7 +18,7 @@ namespace learn {
 inline constexpr char JournalFileName[] = "tirasol-journal.sqlite";
 // The layout of the tables; a later program that changes them migrates from
 // this number up.
-inline constexpr int JournalVersion = 2;
+inline constexpr int JournalVersion = 3;
 // Marks a file as Tirasol's journal (PRAGMA application_id: the bytes
 // "Tira"); a database without it is another program's and is left alone.
 inline constexpr quint32 JournalApplicationId = 0x54697261;
@@ -31,6 +32,8 @@ struct JournalAnswer
     QString chosen;
     bool right = false;
     int answerMs = 0; // from the readings shown to the answer
+    // A typed answer keeps what was typed in `chosen`.
+    AnswerKind kind = AnswerKind::Chosen;
 };
 
 // The last game of a set, as the journal holds it.
@@ -51,6 +54,7 @@ struct ProgressData
 {
     bool hira = false;
     ProgressRange range = ProgressRange::Week;
+    std::optional<AnswerKind> kind;
     std::vector<DayPoint> days;
     // The journal's first day of the set: the green band is known from it.
     std::optional<qint64> knownFrom;
@@ -71,6 +75,8 @@ struct ProgressRequest
     // Only the last point, the last game and the look-alikes: what an answer
     // just written can change.
     bool latestOnly = false;
+    // The answers of one kind only; all of them when none.
+    std::optional<AnswerKind> kind;
 };
 
 // What the study game orders its kana by: each tile's memory replayed from

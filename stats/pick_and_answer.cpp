@@ -6,9 +6,11 @@
 #include "app/form_constants.h"
 #include "board/board_layout.h"
 #include "drill/answer_judge.h"
+#include "drill/romanisation.h"
 #include "learn/learning_aids.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <algorithm>
 
 #include <limits>
@@ -53,18 +55,26 @@ void Form1::ChoicesList_DblClick()
     if (selected < 0)
         return;
     const QString answer = ChoicesList->itemText(selected);
+    const bool hira = isHira();
+    const qint16 pick = kanaSet(hira).pick;
+    countAnswer(answer, drill::isRightChoice(answer, QString::fromLatin1(kana::tiles(hira)[pick].reading)),
+                learn::AnswerKind::Chosen);
+}
 
+void Form1::countAnswer(const QString &answer, bool isRight, learn::AnswerKind kind)
+{
     const bool hira = isHira();
     const KanaSet set = kanaSet(hira);
     const qint16 pick = set.pick;
     ImageControl *tile = set.tiles[pick];
     qint16 &right = set.right[pick];
     qint16 &wrong = set.wrong[pick];
-    const bool isRight = drill::isRightChoice(answer, QString::fromLatin1(kana::tiles(hira)[pick].reading));
+    const bool chosen = kind == learn::AnswerKind::Chosen;
 
     if (isRight) {
         Shadow->setBackColor(QColor(0, 128, 0));
-        ChoicesList->setBackColor(QColor(0, 128, 0));
+        if (chosen)
+            ChoicesList->setBackColor(QColor(0, 128, 0));
         tile->setVisible(false);
         m_session.cleared(pick);
         Shadow->setVisible(false);
@@ -73,12 +83,13 @@ void Form1::ChoicesList_DblClick()
             showNotice(tooManyText(1), NoticeMs);
         right = stats::addOne(right);
         saveAnswer(hira);
-        Q_EMIT readingChosen(hira, pick, answer, true);
+        Q_EMIT readingChosen(hira, pick, answer, true, kind);
         StatsLabel->setVisible(false);
         PrintStatus();
     } else {
         Shadow->setBackColor(QColor(128, 0, 0));
-        ChoicesList->setBackColor(QColor(128, 0, 0));
+        if (chosen)
+            ChoicesList->setBackColor(QColor(128, 0, 0));
         // Counted and on its way to the disk before the shake, which holds
         // the event loop for nearly half a second, as a right answer is
         // before the tiles it lets open. The label shows the new record only
@@ -87,11 +98,11 @@ void Form1::ChoicesList_DblClick()
             showNotice(tooManyText(1), NoticeMs);
         wrong = stats::addOne(wrong);
         saveAnswer(hira);
-        Q_EMIT readingChosen(hira, pick, answer, false);
+        Q_EMIT readingChosen(hira, pick, answer, false, kind);
         ShakeTile(pick);
         Shadow->setVisible(true);
         if (showsMistakes())
-            teachAfterMiss(pick, answer);
+            teachAfterMiss(pick, answer, kind);
     }
     UpdateStatsLabel(pick);
     Q_EMIT answerCounted(hira, pick, isRight);
@@ -104,19 +115,28 @@ bool Form1::showsMistakes() const
 
 // Shows, and says, the kana whose reading was chosen; from the second miss
 // on, the list stays open with the right reading marked, and says that.
-void Form1::teachAfterMiss(qint16 pick, const QString &chosen)
+void Form1::teachAfterMiss(qint16 pick, const QString &chosen, learn::AnswerKind kind)
 {
     const bool hira = isHira();
     const bool again = m_session.missed(pick) >= 2;
-    if (again) {
+    const bool typed = kind == learn::AnswerKind::Typed;
+    if (again && typed) {
+        openTyping(setInPlay().tiles, pick);
+    } else if (again) {
         ChoicesList->show();
         markRightReading(pick);
     }
     const std::span<const kana::KanaTile> tiles = kana::tiles(hira);
-    const auto taken = std::find_if(tiles.begin() + 1, tiles.end(),
-                                    [&](const kana::KanaTile &tile) { return chosen == QLatin1String(tile.reading); });
+    auto taken = tiles.end();
+    if (!typed)
+        taken = std::find_if(tiles.begin() + 1, tiles.end(),
+                             [&](const kana::KanaTile &tile) { return chosen == QLatin1String(tile.reading); });
+    else if (const int named = drill::tileNamed(chosen, hira, m_studyTiles))
+        taken = tiles.begin() + named;
     if (taken != tiles.end())
-        showMistake(QStringLiteral("%1  %2").arg(QString::fromUtf8(taken->shows), chosen), setInPlay().tiles[pick]);
+        showMistake(
+            QStringLiteral("%1  %2").arg(QString::fromUtf8(taken->shows), typed ? drill::typedText(chosen) : chosen),
+            setInPlay().tiles[pick]);
     if (again)
         m_learningAids->say(hira, pick);
     else if (taken != tiles.end())
@@ -136,7 +156,9 @@ void Form1::showMistake(const QString &text, const ImageControl *tile)
 {
     m_mistake->setCaption(text);
     const QRectF frame(Shadow->left(), Shadow->top(), Shadow->width(), Shadow->height());
-    const QRect list = ChoicesList->isVisible() ? ChoicesList->geometry() : QRect();
+    // Clear of the readings or of the line a reading is typed in.
+    const QWidget *box = ChoicesList->isVisible() ? static_cast<QWidget *>(ChoicesList) : m_typing;
+    const QRect list = box->isVisible() ? box->geometry() : QRect();
     const QRectF listTwips(list.x() * TwipsPerPixel, list.y() * TwipsPerPixel, list.width() * TwipsPerPixel,
                            list.height() * TwipsPerPixel);
     const QPointF place =

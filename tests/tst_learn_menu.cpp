@@ -100,8 +100,8 @@ private Q_SLOTS:
         for (QAction *a : aids->menu()->actions())
             items << a->text();
         QCOMPARE(items, (QStringList{"Kana chart", "Speak readings", "Progress", "", "Study Hiragana", "Study Katakana",
-                                     "Show my mistakes", "", "Listen: Hiragana", "Listen: Katakana",
-                                     "Count heard answers in the record"}));
+                                     "Show my mistakes", "Type the readings", "", "Listen: Hiragana",
+                                     "Listen: Katakana", "Count heard answers in the record"}));
         QVERIFY(!aids->chartAction()->isCheckable());
         QVERIFY(aids->speakAction()->isCheckable());
         QVERIFY(aids->speakAction()->isChecked());
