@@ -247,6 +247,13 @@ QString ChartPage::summaryLine() const
     return learn::chartSummaryLine(m_tiles, m_right, m_wrong);
 }
 
+void ChartPage::setCounts(std::span<const qint16> right, std::span<const qint16> wrong)
+{
+    m_right = right;
+    m_wrong = wrong;
+    update();
+}
+
 void ChartPage::countChanged(int index)
 {
     if (index < 1 || index > tileCount())

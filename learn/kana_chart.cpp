@@ -5,6 +5,7 @@
 #include "learn/chart_page.h"
 #include "learn/side_window.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -52,6 +53,8 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
                                             QCoreApplication::translate("Chart", "PNG pictures (*.png)"));
     })
     , m_today([] { return learn::localDay(QDateTime::currentMSecsSinceEpoch()); })
+    , m_counters(counters)
+    , m_kinds(new QComboBox)
 {
     setWindowTitle(QCoreApplication::translate("Chart", "Kana chart"));
 
@@ -82,6 +85,17 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     cornerLayout->addWidget(m_memoryButton);
     connect(m_memoryButton, &QAbstractButton::toggled, this, &KanaChart::showMemory);
     connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::refreshMemory);
+    // The data of each item is the kind's number, -1 for all answers.
+    m_kinds->addItem(QCoreApplication::translate("Chart", "All answers"), -1);
+    m_kinds->addItem(QCoreApplication::translate("Chart", "Chosen"), int(learn::AnswerKind::Chosen));
+    m_kinds->addItem(QCoreApplication::translate("Chart", "Typed"), int(learn::AnswerKind::Typed));
+    m_kinds->addItem(QCoreApplication::translate("Chart", "Heard"), int(learn::AnswerKind::Heard));
+    m_kinds->setEnabled(false);
+    cornerLayout->addWidget(m_kinds);
+    connect(m_kinds, &QComboBox::activated, this, [this](int row) {
+        const int kind = m_kinds->itemData(row).toInt();
+        showKind(kind < 0 ? std::nullopt : std::optional(learn::AnswerKind(kind)));
+    });
     auto *save = new QPushButton(QCoreApplication::translate("Chart", "Save picture..."));
     save->setObjectName(QStringLiteral("savePicture"));
     cornerLayout->addWidget(save);
@@ -152,6 +166,7 @@ void KanaChart::setMemoryRequester(std::function<void(bool hira)> request)
 {
     m_requestMemory = std::move(request);
     m_memoryButton->setEnabled(bool(m_requestMemory));
+    m_kinds->setEnabled(bool(m_requestMemory));
 }
 
 void KanaChart::setDayClock(std::function<qint64()> today)
@@ -176,15 +191,33 @@ void KanaChart::showMemory(bool on)
 
 void KanaChart::refreshMemory()
 {
-    if (showsMemory() && m_requestMemory)
+    if ((showsMemory() || m_kind) && m_requestMemory)
         m_requestMemory(showsHira());
+}
+
+void KanaChart::showKind(std::optional<learn::AnswerKind> kind)
+{
+    m_kind = kind;
+    m_kinds->setCurrentIndex(m_kinds->findData(kind ? int(*kind) : -1));
+    if (!kind) {
+        m_hiraPage->setCounts(m_counters.hiraRight, m_counters.hiraWrong);
+        m_kataPage->setCounts(m_counters.kataRight, m_counters.kataWrong);
+    }
+    // A kind's figures wait for the journal; the memory view is asked again.
+    refreshMemory();
 }
 
 void KanaChart::studyFactsArrived(const learn::StudyFacts &facts)
 {
+    learn::StudyFacts &kept = m_facts[facts.hira].emplace(facts);
+    ChartPage *on = page(facts.hira);
+    if (m_kind) {
+        const std::size_t kind = std::size_t(*m_kind);
+        on->setCounts(kept.kindRight[kind], kept.kindWrong[kind]);
+    }
     // Facts asked for by others, or after the view was left, are not shown.
     if (showsMemory())
-        page(facts.hira)->setMemory(facts.memory, m_today());
+        on->setMemory(m_kind ? kept.kindMemory[std::size_t(*m_kind)] : kept.memory, m_today());
 }
 
 void KanaChart::refreshSpeed()

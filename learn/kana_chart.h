@@ -11,6 +11,7 @@
 
 class ChartPage;
 class QAbstractButton;
+class QComboBox;
 class QTabWidget;
 
 // Read-only views of the game's counters, indexed by tile index with element 0
@@ -62,8 +63,13 @@ public:
     QAbstractButton *memoryButton() const { return m_memoryButton; }
     bool showsMemory() const;
     void showMemory(bool on);
-    // Asks again for the set on show, when the memory view is.
+    // Asks again for the set on show, when the memory view or a kind is.
     void refreshMemory();
+    // The records and the memory of one kind of answer, from the journal, or
+    // of all answers (the game's record) when none.
+    void showKind(std::optional<learn::AnswerKind> kind);
+    std::optional<learn::AnswerKind> kind() const { return m_kind; }
+    QComboBox *kindBox() const { return m_kinds; }
     static QString defaultPictureName(bool hira);
     // Writes one set's chart as a PNG file; false when it could not.
     bool savePicture(bool hira, const QString &path) const;
@@ -92,4 +98,10 @@ private:
     QAbstractButton *m_memoryButton;
     std::function<void(bool hira)> m_requestMemory;
     std::function<qint64()> m_today;
+    ChartCounters m_counters;
+    QComboBox *m_kinds;
+    std::optional<learn::AnswerKind> m_kind;
+    // The last facts of each set, katakana first: a kind's counts are shown
+    // from here.
+    std::optional<learn::StudyFacts> m_facts[2];
 };

@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bitset>
+#include <limits>
 #include <dlfcn.h>
 #include <map>
 #include <sqlite3.h>
@@ -94,6 +95,9 @@ const char *const Schema[] = {
     "  SET answers = answers + 1, right_answers = right_answers + excluded.right_answers;"
     " END",
 };
+
+// The kind of each answer: 0 chosen, 1 typed, 2 heard.
+constexpr char KindColumn[] = "kind INTEGER NOT NULL DEFAULT 0";
 
 // Layout 3 adds the kind of each answer (the column is added before these
 // run) and the same sums kept apart by kind; "all answers" still read the
@@ -386,20 +390,26 @@ bool JournalStore::looksOurs()
             } else if (id == 0 && version >= 1 && version <= JournalVersion &&
                        query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"
                                                  " ORDER BY name"))) {
-                // Both tables of the first layout, and no table but ours.
+                // Both tables of the first layout, and no table but ours; the
+                // answers may have the kind column added since.
                 QStringList ours;
-                for (const char *statement : Schema) {
-                    const QString sql = storedSql(statement);
-                    if (sql.startsWith(QLatin1String("CREATE TABLE ")))
-                        ours << sql.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0) + QLatin1Char(' ') +
-                                    sql;
+                for (const auto &statements :
+                     {std::span<const char *const>(Schema), std::span<const char *const>(KindSchema)}) {
+                    for (const char *statement : statements) {
+                        const QString sql = storedSql(statement);
+                        if (sql.startsWith(QLatin1String("CREATE TABLE ")))
+                            ours << sql.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0) +
+                                        QLatin1Char(' ') + sql;
+                    }
                 }
+                const QString withKind = ours[1].chopped(1) + QStringLiteral(", %1)").arg(QLatin1String(KindColumn));
+                ours << withKind;
                 int known = 0;
                 bool other = false;
                 while (query.next()) {
                     const QString table = query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
                     other = other || !ours.contains(table);
-                    known += table == ours[0] || table == ours[1] ? 1 : 0;
+                    known += table == ours[0] || table == ours[1] || table == withKind ? 1 : 0;
                 }
                 found = !other && known == 2 ? Earlier : Other;
             } else if (found != Locked && id >= 0 && version >= 0) {
@@ -486,7 +496,7 @@ bool JournalStore::createOrCheck()
         if (!run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('answers') WHERE name = 'kind'")))
             return false;
         const bool hasKind = query.next() && query.value(0).toInt() > 0;
-        if (!hasKind && !run(QStringLiteral("ALTER TABLE answers ADD COLUMN kind INTEGER NOT NULL DEFAULT 0")))
+        if (!hasKind && !run(QStringLiteral("ALTER TABLE answers ADD COLUMN ") + QLatin1String(KindColumn)))
             return false;
         for (const char *statement : KindSchema) {
             if (!run(QString::fromLatin1(statement)))
@@ -766,6 +776,11 @@ struct JournalStore::Kept
         // Every game's tiles answered, not only the last game's: another
         // window on the same journal may still be answering in an earlier one.
         std::unordered_map<qint64, std::bitset<MaxTiles>> answered;
+        // The same of each kind apart.
+        std::array<std::vector<KanaMemory>, KindCount> kindMemory;
+        std::array<std::vector<qint16>, KindCount> kindRight;
+        std::array<std::vector<qint16>, KindCount> kindWrong;
+        std::unordered_map<qint64, std::array<std::bitset<MaxTiles>, KindCount>> kindAnswered;
         // Wrong answers by tile shown and tile taken, at shown * MaxTiles +
         // taken; those with a tile or a reading out of the set's, by text.
         std::vector<int> wrong = std::vector<int>(MaxTiles * MaxTiles);
@@ -788,8 +803,16 @@ bool JournalStore::readNewAnswers()
     }
     if (!m_kept) {
         m_kept = std::make_unique<Kept>();
-        for (const bool hira : {false, true})
-            m_kept->sets[hira].memory.resize(std::size_t(kana::tileCount(hira) + 1));
+        for (const bool hira : {false, true}) {
+            Kept::Set &set = m_kept->sets[hira];
+            const std::size_t size = std::size_t(kana::tileCount(hira) + 1);
+            set.memory.resize(size);
+            for (std::size_t kind = 0; kind < KindCount; ++kind) {
+                set.kindMemory[kind].resize(size);
+                set.kindRight[kind].resize(size);
+                set.kindWrong[kind].resize(size);
+            }
+        }
     }
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
@@ -801,7 +824,7 @@ bool JournalStore::readNewAnswers()
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(handle,
                                   "SELECT id, kana_set, game_id, tile, day, is_right, answer_ms,"
-                                  " CASE WHEN is_right THEN NULL ELSE chosen END"
+                                  " CASE WHEN is_right THEN NULL ELSE chosen END, kind"
                                   " FROM answers NOT INDEXED WHERE id > ?1 ORDER BY id",
                                   -1, &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
@@ -830,15 +853,28 @@ bool JournalStore::readNewAnswers()
         }
         if (tile < 1 || tile > tileCount)
             continue;
+        const std::size_t at = std::size_t(tile);
+        const std::size_t kind = std::size_t(std::clamp(sqlite3_column_int(raw, 8), 0, int(KindCount) - 1));
+        const bool right = sqlite3_column_int(raw, 5) != 0;
+        qint16 &count = (right ? kept.kindRight : kept.kindWrong)[kind][at];
+        count = qint16(std::min(count + 1, int(std::numeric_limits<qint16>::max())));
         // An answer whose game could not be written stands alone.
+        bool first = true;
+        bool firstOfKind = true;
         if (sqlite3_column_type(raw, 2) != SQLITE_NULL) {
-            auto &tiles = kept.answered[sqlite3_column_int64(raw, 2)];
-            if (tiles.test(std::size_t(tile)))
-                continue;
-            tiles.set(std::size_t(tile));
+            const qint64 game = sqlite3_column_int64(raw, 2);
+            auto &tiles = kept.answered[game];
+            first = !tiles.test(at);
+            tiles.set(at);
+            auto &ofKind = kept.kindAnswered[game][kind];
+            firstOfKind = !ofKind.test(at);
+            ofKind.set(at);
         }
-        applyReview(kept.memory[std::size_t(tile)], sqlite3_column_int64(raw, 4),
-                    gradeOf(sqlite3_column_int(raw, 5) != 0, sqlite3_column_int(raw, 6)));
+        const Grade grade = gradeOf(right, sqlite3_column_int(raw, 6));
+        if (first)
+            applyReview(kept.memory[at], sqlite3_column_int64(raw, 4), grade);
+        if (firstOfKind)
+            applyReview(kept.kindMemory[kind][at], sqlite3_column_int64(raw, 4), grade);
     }
     if (code != SQLITE_DONE) {
         return fail(QStringLiteral("cannot read"), QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
@@ -854,6 +890,9 @@ std::optional<StudyFacts> JournalStore::studyFacts(bool hira)
     StudyFacts facts;
     facts.hira = hira;
     facts.memory = m_kept->sets[hira].memory;
+    facts.kindMemory = m_kept->sets[hira].kindMemory;
+    facts.kindRight = m_kept->sets[hira].kindRight;
+    facts.kindWrong = m_kept->sets[hira].kindWrong;
     facts.mistakes = keptMistakes(hira);
     // Most first; a tie in tile order.
     std::sort(facts.mistakes.begin(), facts.mistakes.end(), [](const Mistake &a, const Mistake &b) {

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +23,8 @@ inline constexpr int JournalVersion = 3;
 // Marks a file as Tirasol's journal (PRAGMA application_id: the bytes
 // "Tira"); a database without it is another program's and is left alone.
 inline constexpr quint32 JournalApplicationId = 0x54697261;
+
+inline constexpr std::size_t KindCount = 3;
 
 struct JournalAnswer
 {
@@ -88,6 +91,11 @@ struct StudyFacts
     std::vector<KanaMemory> memory;
     // Wrong answers as tile shown, tile whose reading was taken, most first.
     std::vector<Mistake> mistakes;
+    // Each kind's answers alone, indexed by the kind, then by tile: the
+    // memory they give, and how many were right and wrong.
+    std::array<std::vector<KanaMemory>, KindCount> kindMemory;
+    std::array<std::vector<qint16>, KindCount> kindRight;
+    std::array<std::vector<qint16>, KindCount> kindWrong;
 };
 
 // The journal's one connection, used from one thread. Every call fails

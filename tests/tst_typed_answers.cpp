@@ -5,11 +5,18 @@
 // with what was typed.
 
 #include "form_fixture.h"
+#include "learn/chart_page.h"
+#include "learn/chart_summary.h"
+#include "learn/kana_chart.h"
 #include "learn/learning_aids.h"
+#include "learn/progress_window.h"
 #include "record/answer_journal.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -70,6 +77,21 @@ QStringList journalRows(Form1 &w)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("typed"));
     return out;
+}
+
+// Chooses a row of a combo box as a learner does: a click opens its list,
+// the arrows move to the row and Enter takes it.
+void choose(QComboBox *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const int steps = box->findText(text) - box->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(view, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(box->currentText(), text);
 }
 
 QRect frameOf(const Form1Probe &p)
@@ -245,6 +267,75 @@ private Q_SLOTS:
         key(w, Qt::Key_Tab);
         QVERIFY(p.KataPick() != first);
         QVERIFY(journalRows(w).isEmpty());
+    }
+
+    // Progress and the chart show typed answers apart from chosen ones; all
+    // answers together stay what they were.
+    void progressAndChartByKind()
+    {
+        FormFixture f;
+        Form1 &w = *f.form;
+        const Form1Probe p(w);
+        w.learningAids()->setSpeaker([](bool, int) {});
+        QVERIFY(f.showAndWait());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const int a = kataShowing("ア");
+        const int ka = kataShowing("カ");
+        w.startStudy(planOf({a, ka}));
+        for (int round = 0; round < 2; ++round) {
+            key(w, Qt::Key_Tab);
+            const int pick = p.KataPick();
+            if (pick == ka) {
+                key(w, Qt::Key_Return);
+                type(w, QStringLiteral("ki"));
+                key(w, Qt::Key_Return);
+            }
+            key(w, Qt::Key_Return);
+            type(w, QString::fromLatin1(kana::KataTiles[std::size_t(pick)].reading));
+            key(w, Qt::Key_Return);
+        }
+        QCOMPARE(p.session().itemsLeft(), 0);
+        w.learningAids()->journal()->waitForWrites();
+
+        w.learningAids()->progressAction()->trigger();
+        learn::ProgressWindow *progress = w.learningAids()->progress();
+        QVERIFY(progress);
+        QTRY_VERIFY(progress->data());
+        QCOMPARE(progress->kindBox()->currentText(), QStringLiteral("All answers"));
+        const auto lastPoint = [progress] { return progress->data()->days.back().answers; };
+        QCOMPARE(lastPoint(), 3);
+        choose(progress->kindBox(), QStringLiteral("Chosen"));
+        QTRY_VERIFY(progress->data()->kind == learn::AnswerKind::Chosen);
+        QCOMPARE(lastPoint(), 0);
+        choose(progress->kindBox(), QStringLiteral("Typed"));
+        QTRY_VERIFY(progress->data()->kind == learn::AnswerKind::Typed);
+        QCOMPARE(lastPoint(), 3);
+        QCOMPARE(progress->data()->days.back().right, 2);
+
+        w.learningAids()->chartAction()->trigger();
+        KanaChart *chart = w.learningAids()->chart();
+        QVERIFY(chart);
+        ChartPage *page = chart->page(false);
+        const auto tip = [](int tile, int right, int wrong) {
+            return learn::cellToolTip(QString::fromLatin1(kana::KataTiles[std::size_t(tile)].reading), qint16(right),
+                                      qint16(wrong));
+        };
+        QCOMPARE(page->cellToolTip(ka), tip(ka, 1, 1));
+        choose(chart->kindBox(), QStringLiteral("Chosen"));
+        QTRY_COMPARE(page->cellToolTip(ka), tip(ka, 0, 0));
+        choose(chart->kindBox(), QStringLiteral("Typed"));
+        QTRY_COMPARE(page->cellToolTip(ka), tip(ka, 1, 1));
+        QCOMPARE(page->cellToolTip(a), tip(a, 1, 0));
+        chart->memoryButton()->click();
+        QTRY_VERIFY(page->showsMemory());
+        QVERIFY(page->recallOf(ka));
+        choose(chart->kindBox(), QStringLiteral("Heard"));
+        QTRY_VERIFY(!page->recallOf(ka));
+        choose(chart->kindBox(), QStringLiteral("All answers"));
+        QTRY_VERIFY(page->recallOf(ka));
+        chart->memoryButton()->click();
+        QCOMPARE(page->cellToolTip(ka), tip(ka, 1, 1));
     }
 
     // The menu bar's games keep their list of readings with the option on.
