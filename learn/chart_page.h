@@ -58,8 +58,8 @@ public:
 
     // Repaints what one more answer for tile index changes.
     void countChanged(int index);
-    // Shows these counts in place of the ones given at first, which come
-    // back with counts(); both must outlive the page.
+    // Shows these counts in place of those it shows now; they must live as
+    // long as they are on show.
     void setCounts(std::span<const qint16> right, std::span<const qint16> wrong);
     // The speed view: each cell coloured and labelled by its median answer
     // time, indexed by tile; showRecords() returns to the record.

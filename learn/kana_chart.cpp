@@ -91,6 +91,7 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     m_kinds->addItem(QCoreApplication::translate("Chart", "Typed"), int(learn::AnswerKind::Typed));
     m_kinds->addItem(QCoreApplication::translate("Chart", "Heard"), int(learn::AnswerKind::Heard));
     m_kinds->setEnabled(false);
+    m_kinds->setFocusPolicy(Qt::NoFocus);
     cornerLayout->addWidget(m_kinds);
     connect(m_kinds, &QComboBox::activated, this, [this](int row) {
         const int kind = m_kinds->itemData(row).toInt();
