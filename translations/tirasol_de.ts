@@ -178,6 +178,38 @@
         <source> · slowest: </source>
         <translation> · am langsamsten: </translation>
     </message>
+    <message>
+        <source>All answers</source>
+        <translation>Alle Antworten</translation>
+    </message>
+    <message>
+        <source>Chosen</source>
+        <translation>Gewählt</translation>
+    </message>
+    <message>
+        <source>Typed</source>
+        <translation>Getippt</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Gehört</translation>
+    </message>
+    <message>
+        <source>Type the readings</source>
+        <translation>Umschrift eintippen</translation>
+    </message>
+    <message>
+        <source>Listen: Hiragana</source>
+        <translation>Hören: Hiragana</translation>
+    </message>
+    <message>
+        <source>Listen: Katakana</source>
+        <translation>Hören: Katakana</translation>
+    </message>
+    <message>
+        <source>Count heard answers in the record</source>
+        <translation>Gehörte Antworten in der Statistik zählen</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -296,6 +328,10 @@
         <source> Nothing to study now.</source>
         <translation> Gerade nichts zu lernen.</translation>
     </message>
+    <message>
+        <source>Hear it again (R)</source>
+        <translation>Noch einmal hören (R)</translation>
+    </message>
 </context>
 <context>
     <name>Game</name>
@@ -334,6 +370,10 @@
     <message>
         <source> Study :  due %1   new %2</source>
         <translation> Lernen: fällig%1, neu%2</translation>
+    </message>
+    <message>
+        <source> Pick the kana you hear.   R : hear it again</source>
+        <translation> Wähle das Kana, das du hörst.   R : noch einmal hören</translation>
     </message>
 </context>
 <context>
@@ -534,6 +574,22 @@
 once you have mixed them up.</source>
         <translation>Noch keine: Paare erscheinen hier,
 sobald du sie verwechselt hast.</translation>
+    </message>
+    <message>
+        <source>All answers</source>
+        <translation>Alle Antworten</translation>
+    </message>
+    <message>
+        <source>Chosen</source>
+        <translation>Gewählt</translation>
+    </message>
+    <message>
+        <source>Typed</source>
+        <translation>Getippt</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Gehört</translation>
     </message>
 </context>
 <context>

@@ -178,6 +178,38 @@
         <source> · slowest: </source>
         <translation> · los más lentos: </translation>
     </message>
+    <message>
+        <source>All answers</source>
+        <translation>Todas las respuestas</translation>
+    </message>
+    <message>
+        <source>Chosen</source>
+        <translation>Elegidas</translation>
+    </message>
+    <message>
+        <source>Typed</source>
+        <translation>Escritas</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Oídas</translation>
+    </message>
+    <message>
+        <source>Type the readings</source>
+        <translation>Escribir en romaji</translation>
+    </message>
+    <message>
+        <source>Listen: Hiragana</source>
+        <translation>Escuchar hiragana</translation>
+    </message>
+    <message>
+        <source>Listen: Katakana</source>
+        <translation>Escuchar katakana</translation>
+    </message>
+    <message>
+        <source>Count heard answers in the record</source>
+        <translation>Contar las respuestas oídas en el historial</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -296,6 +328,10 @@
         <source> Nothing to study now.</source>
         <translation> Nada que estudiar por ahora.</translation>
     </message>
+    <message>
+        <source>Hear it again (R)</source>
+        <translation>Volver a oír (R)</translation>
+    </message>
 </context>
 <context>
     <name>Game</name>
@@ -334,6 +370,10 @@
     <message>
         <source> Study :  due %1   new %2</source>
         <translation> Estudio: pendientes%1, nuevos%2</translation>
+    </message>
+    <message>
+        <source> Pick the kana you hear.   R : hear it again</source>
+        <translation> Elige el kana que oyes.   R : volver a oír</translation>
     </message>
 </context>
 <context>
@@ -534,6 +574,22 @@
 once you have mixed them up.</source>
         <translation>Ninguna todavía: las parejas aparecerán aquí
 cuando las hayas confundido.</translation>
+    </message>
+    <message>
+        <source>All answers</source>
+        <translation>Todas las respuestas</translation>
+    </message>
+    <message>
+        <source>Chosen</source>
+        <translation>Elegidas</translation>
+    </message>
+    <message>
+        <source>Typed</source>
+        <translation>Escritas</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Oídas</translation>
     </message>
 </context>
 <context>
