@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
-#include "drill/study_draw.h"
+#include "drill/decks.h"
+#include "drill/queue_order.h"
 #include "record/history_rules.h"
 
 #include <QLocale>
@@ -12,9 +13,14 @@ void Form1::startStudy(const drill::StudyPlan &plan)
         // Nothing is lost by not starting: the board and the game in play stay.
         clearPrintedText();
         setFontSize(20);
-        Print(plan.nextDueDay ? tr(" Nothing to study now. Next kana due: %1")
-                                    .arg(QLocale().toString(learn::dayDate(*plan.nextDueDay), QLocale::ShortFormat))
-                              : tr(" Nothing to study now."));
+        if (plan.deck == drill::Deck::Confusions)
+            Print(tr(" No look-alikes to drill: none confused yet."));
+        else if (plan.deck == drill::Deck::Rows)
+            Print(tr(" No kana in the rows chosen."));
+        else
+            Print(plan.nextDueDay ? tr(" Nothing to study now. Next kana due: %1")
+                                        .arg(QLocale().toString(learn::dayDate(*plan.nextDueDay), QLocale::ShortFormat))
+                                  : tr(" Nothing to study now."));
         setFontSize(36);
         return;
     }
@@ -24,7 +30,10 @@ void Form1::startStudy(const drill::StudyPlan &plan)
     for (const QString &tile : plan.queue)
         m_studyTiles.push_back(tile.toInt());
     beginGame(plan.hira, drill::GameKind::Study, plan.queue);
-    Q_EMIT gameStarted(plan.hira, drill::selectionName(drill::StudyOrder), int(plan.queue.size()));
+    const qint16 order = plan.deck == drill::Deck::Rows         ? drill::RowsOrder
+                         : plan.deck == drill::Deck::Confusions ? drill::ConfusionsOrder
+                                                                : drill::StudyOrder;
+    Q_EMIT gameStarted(plan.hira, drill::selectionName(order), int(plan.queue.size()));
 }
 
 drill::OtherReadings Form1::studyReadings(bool hira, int index, const std::function<double()> &next)
@@ -32,5 +41,6 @@ drill::OtherReadings Form1::studyReadings(bool hira, int index, const std::funct
     const std::size_t tile = std::size_t(index);
     const std::vector<int> none;
     const std::vector<int> &confused = tile < m_study.confusions.size() ? m_study.confusions[tile] : none;
-    return drill::drawStudyReadings(hira, index, confused, next);
+    const std::vector<int> &forced = tile < m_study.forced.size() ? m_study.forced[tile] : none;
+    return drill::forcedReadings(hira, index, forced, confused, next);
 }

@@ -33,6 +33,10 @@ QString selectionName(qint16 mode)
         return QStringLiteral("fixed");
     case StudyOrder:
         return QStringLiteral("study");
+    case RowsOrder:
+        return QStringLiteral("rows");
+    case ConfusionsOrder:
+        return QStringLiteral("confusions");
     default:
         return QStringLiteral("random");
     }

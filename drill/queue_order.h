@@ -11,9 +11,12 @@ namespace drill {
 enum SelectionMode : qint16 { Random = 1, LeastUsed = 2, LeastKnown = 3, Fixed = 4 };
 
 // The order a game's tiles come in, as the journal names it: "random",
-// "least used", "least known", "fixed" or "study".
+// "least used", "least known", "fixed", "study", or for the study games of a
+// deck "rows" and "confusions".
 QString selectionName(qint16 mode);
 inline constexpr qint16 StudyOrder = 5;
+inline constexpr qint16 RowsOrder = 6;
+inline constexpr qint16 ConfusionsOrder = 7;
 
 // The caption of the selection menu for a mode.
 QString selectionCaption(qint16 mode);

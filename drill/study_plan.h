@@ -11,10 +11,15 @@ struct StudyFacts;
 
 namespace drill {
 
+// What a study game drills: what memory needs now, the chart's chosen rows,
+// or the learner's confused look-alikes.
+enum class Deck { Due, Rows, Confusions };
+
 // A study game as the journal's answers shape it.
 struct StudyPlan
 {
     bool hira = true;
+    Deck deck = Deck::Due;
     // The tile indexes in the order the game brings them.
     QStringList queue;
     int due = 0;
@@ -25,6 +30,9 @@ struct StudyPlan
     // Per tile, the tiles the learner has taken it for or taken for it, most
     // often first; element 0 belongs to no tile.
     std::vector<std::vector<int>> confusions;
+    // Per tile, the look-alikes every showing of it offers as wrong readings;
+    // empty for most.
+    std::vector<std::vector<int>> forced;
 };
 
 // The study game the journal's facts call for on `today`.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -87,6 +88,10 @@ const QColor Ink(34, 34, 34);
 const QColor Faint(110, 110, 110);
 // The ring and dot that mark a kana due in the memory view.
 const QColor DueMark(176, 48, 36);
+// Chosen heads and the frame of their cells: a blue no band colour takes.
+const QColor Chosen(40, 96, 200);
+const QColor ChosenHead(207, 222, 246);
+constexpr qreal TitleShare = 0.45;
 
 QFont pixelFont(QFont font, qreal pixels, bool bold = false)
 {
@@ -149,7 +154,24 @@ ChartPage::ChartPage(bool hira, std::span<const qint16> right, std::span<const q
             QSizeF(panelLeft.back() + panelWidth.back(), *std::max_element(panelHeight.begin(), panelHeight.end()));
     }
 
+    for (int section = 0; section < int(m_layout.sections.size()); ++section) {
+        const learn::ChartSection &plan = m_layout.sections[std::size_t(section)];
+        if (plan.planSection < 0)
+            continue;
+        for (int c = 0; c < plan.columnLabels.size(); ++c) {
+            m_heads.push_back({true, plan.planSection, c});
+            m_headPlaces.push_back({section, -1, c});
+        }
+        for (int r = 0; r < plan.rowLabels.size(); ++r) {
+            m_heads.push_back({false, plan.planSection, plan.planRows[std::size_t(r)]});
+            m_headPlaces.push_back({section, r, -1});
+        }
+    }
+    m_chosen.assign(m_heads.size(), false);
+    m_tileChosen.assign(m_tiles.size(), false);
+
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ChartPage::setGridUnits(QSizeF units)
@@ -231,6 +253,103 @@ int ChartPage::cellAt(QPointF position) const
             return index;
     }
     return 0;
+}
+
+std::vector<drill::ChartHead> ChartPage::chosenHeads() const
+{
+    std::vector<drill::ChartHead> chosen;
+    for (std::size_t i = 0; i < m_heads.size(); ++i) {
+        if (m_chosen[i])
+            chosen.push_back(m_heads[i]);
+    }
+    return chosen;
+}
+
+std::size_t ChartPage::headIndex(const drill::ChartHead &head) const
+{
+    return std::size_t(std::ranges::find(m_heads, head) - m_heads.begin());
+}
+
+bool ChartPage::isChosen(const drill::ChartHead &head) const
+{
+    const std::size_t i = headIndex(head);
+    return i < m_heads.size() && m_chosen[i];
+}
+
+bool ChartPage::isTileChosen(int index) const
+{
+    return std::size_t(index) < m_tileChosen.size() && m_tileChosen[std::size_t(index)];
+}
+
+void ChartPage::setChosen(std::vector<bool> chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = std::move(chosen);
+    m_tileChosen.assign(m_tiles.size(), false);
+    for (int tile : drill::headTiles(m_tiles, chosenHeads()))
+        m_tileChosen[std::size_t(tile)] = true;
+    update();
+    Q_EMIT choiceChanged();
+}
+
+void ChartPage::chooseHead(const drill::ChartHead &head, bool add)
+{
+    const std::size_t i = headIndex(head);
+    if (i == m_heads.size())
+        return;
+    std::vector<bool> chosen = m_chosen;
+    if (add) {
+        chosen[i] = !chosen[i];
+    } else {
+        chosen.assign(m_heads.size(), false);
+        chosen[i] = true;
+    }
+    m_focusHead = i;
+    m_choosing = true;
+    setChosen(std::move(chosen));
+    update();
+}
+
+void ChartPage::chooseAll()
+{
+    m_choosing = true;
+    setChosen(std::vector<bool>(m_heads.size(), true));
+}
+
+std::optional<drill::ChartHead> ChartPage::focusedHead() const
+{
+    if (!m_choosing || !hasFocus() || m_heads.empty())
+        return std::nullopt;
+    return m_heads[m_focusHead];
+}
+
+QRect ChartPage::headRect(const drill::ChartHead &head) const
+{
+    const std::size_t i = headIndex(head);
+    return i < m_heads.size() ? headRect(geometry(size()), i).toAlignedRect() : QRect();
+}
+
+std::optional<drill::ChartHead> ChartPage::headAt(QPointF position) const
+{
+    const Geometry g = geometry(size());
+    for (std::size_t i = 0; i < m_heads.size(); ++i) {
+        if (headRect(g, i).contains(position))
+            return m_heads[i];
+    }
+    return std::nullopt;
+}
+
+void ChartPage::moveFocus(int by)
+{
+    if (m_heads.empty())
+        return;
+    const auto count = qsizetype(m_heads.size());
+    // The first move shows where the focus is and leaves it there.
+    if (m_choosing)
+        m_focusHead = std::size_t((qsizetype(m_focusHead) + by + count) % count);
+    m_choosing = true;
+    update();
 }
 
 QRect ChartPage::summaryRect() const
@@ -319,6 +438,16 @@ QRectF ChartPage::cellRect(const Geometry &g, int index) const
 
 bool ChartPage::event(QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Only once the learner is on the heads: a click on a cell leaves
+        // the game its keys.
+        const bool start = (key == Qt::Key_Return || key == Qt::Key_Enter) && !chosenHeads().empty();
+        if (m_choosing && (start || key == Qt::Key_Space || key == Qt::Key_Up || key == Qt::Key_Down)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const int index = cellAt(help->pos());
@@ -339,8 +468,77 @@ void ChartPage::paintEvent(QPaintEvent *event)
     paintChart(painter, size(), event->rect());
 }
 
+QRectF ChartPage::headRect(const Geometry &g, std::size_t head) const
+{
+    const learn::GridPlace &place = m_headPlaces[head];
+    const QPointF origin = m_sectionOrigins[std::size_t(place.section)];
+    const qreal w = g.cell.width();
+    const qreal h = g.cell.height();
+    const qreal left = g.grid.x() + origin.x() * w;
+    const qreal top = g.grid.y() + origin.y() * h;
+    if (place.row >= 0)
+        return {left, top + (HeaderHeight + place.row) * h, LabelWidth * w, h};
+    return {left + (LabelWidth + place.column) * w, top + TitleShare * h, w, (HeaderHeight - TitleShare) * h};
+}
+
+void ChartPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        chooseAll();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveFocus(-1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        moveFocus(1);
+        return;
+    case Qt::Key_Home:
+        m_choosing = true;
+        moveFocus(-int(m_focusHead));
+        return;
+    case Qt::Key_End:
+        m_choosing = true;
+        moveFocus(int(m_heads.size()) - 1 - int(m_focusHead));
+        return;
+    case Qt::Key_Space:
+        if (!m_heads.empty())
+            chooseHead(m_heads[m_focusHead], true);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!chosenHeads().empty())
+            Q_EMIT studyAsked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ChartPage::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ChartPage::focusOutEvent(QFocusEvent *event)
+{
+    m_choosing = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void ChartPage::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        if (const std::optional<drill::ChartHead> head = headAt(event->position())) {
+            chooseHead(*head, event->modifiers().testFlag(Qt::ControlModifier));
+            return;
+        }
+    }
     const int index = event->button() == Qt::LeftButton ? cellAt(event->position()) : 0;
     if (index == 0) {
         QWidget::mousePressEvent(event);
@@ -389,12 +587,28 @@ void ChartPage::paintSection(QPainter &painter, const Geometry &g, int sectionIn
     const qreal h = g.cell.height();
     const qreal left = g.grid.x() + origin.x() * w;
     const qreal top = g.grid.y() + origin.y() * h;
-    const qreal titleHeight = 0.45 * h;
+    const qreal titleHeight = TitleShare * h;
 
     painter.setPen(Ink);
     painter.setFont(pixelFont(font(), clampedSize(0.24 * h, 11, 20), true));
     painter.drawText(QRectF(left, top, (LabelWidth + section.columnLabels.size()) * w, titleHeight),
                      Qt::AlignLeft | Qt::AlignBottom, section.title);
+
+    for (std::size_t head = 0; head < m_heads.size(); ++head) {
+        if (m_headPlaces[head].section != sectionIndex)
+            continue;
+        const QRectF rect = headRect(g, head).adjusted(1, 1, -1, -1);
+        if (m_chosen[head]) {
+            painter.setPen(QPen(Chosen, 1));
+            painter.setBrush(ChosenHead);
+            painter.drawRoundedRect(rect, 3, 3);
+        }
+        if (head == m_focusHead && m_choosing && hasFocus()) {
+            painter.setPen(QPen(Ink, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(1, 1, -1, -1));
+        }
+    }
 
     painter.setPen(Faint);
     painter.setFont(pixelFont(font(), clampedSize(0.2 * h, 10, 17)));
@@ -433,6 +647,13 @@ void ChartPage::paintCell(QPainter &painter, const Geometry &g, int index) const
         painter.setPen(Qt::NoPen);
         painter.setBrush(DueMark);
         painter.drawEllipse(QPointF(cell.right() - 2 * dot, cell.top() + 2 * dot), dot, dot);
+    }
+
+    if (isTileChosen(index)) {
+        const qreal frame = std::max(2.0, 0.04 * std::min(w, h));
+        painter.setPen(QPen(Chosen, frame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cell.adjusted(frame / 2, frame / 2, -frame / 2, -frame / 2), radius, radius);
     }
 
     const qreal padding = std::max(2.0, 0.05 * h);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/decks.h"
 #include "kana/kana_sets.h"
 #include "learn/gojuon_layout.h"
 #include "record/history_rules.h"
@@ -74,6 +75,23 @@ public:
     // None for a kana never answered or outside the memory view.
     std::optional<double> recallOf(int index) const;
     bool isDue(int index) const;
+    // The rows and columns chosen for a study game, by their heads: a click
+    // chooses one, a Ctrl+click adds or removes one; arrows move the focus
+    // among the heads, Space toggles, Ctrl+A chooses all, Enter asks for the
+    // game. Up, Down, Space and Enter are the game's too: they stay here only
+    // once the learner is on the heads.
+    const std::vector<drill::ChartHead> &heads() const { return m_heads; }
+    std::vector<drill::ChartHead> chosenHeads() const;
+    bool isChosen(const drill::ChartHead &head) const;
+    // Whether a tile lies in a chosen row or column.
+    bool isTileChosen(int index) const;
+    void chooseHead(const drill::ChartHead &head, bool add);
+    void chooseAll();
+    // A head's label, and its inverse: the head under a point.
+    QRect headRect(const drill::ChartHead &head) const;
+    std::optional<drill::ChartHead> headAt(QPointF position) const;
+    std::optional<drill::ChartHead> focusedHead() const;
+
     // The whole page drawn at the given size in logical pixels, for a picture file.
     QImage render(QSize size, qreal devicePixelRatio) const;
 
@@ -82,11 +100,16 @@ public:
 
 Q_SIGNALS:
     void cellClicked(int index);
+    void choiceChanged();
+    void studyAsked();
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Geometry
@@ -106,6 +129,10 @@ private:
     int tileCount() const { return int(m_tiles.size()) - 1; }
     Geometry geometry(QSize size) const;
     QRectF cellRect(const Geometry &g, int index) const;
+    QRectF headRect(const Geometry &g, std::size_t head) const;
+    std::size_t headIndex(const drill::ChartHead &head) const;
+    void setChosen(std::vector<bool> chosen);
+    void moveFocus(int by);
     QSize chromeSize() const;
     void paintChart(QPainter &painter, QSize size, const QRectF &exposed) const;
     void paintSection(QPainter &painter, const Geometry &g, int section) const;
@@ -128,4 +155,13 @@ private:
     std::vector<std::optional<int>> m_speeds;
     std::vector<learn::KanaMemory> m_memory;
     qint64 m_today = 0;
+    // Every head a choice can take, in the order the focus moves, with the
+    // section and the line of the layout each stands at.
+    std::vector<drill::ChartHead> m_heads;
+    std::vector<learn::GridPlace> m_headPlaces;
+    std::vector<bool> m_chosen;
+    std::vector<bool> m_tileChosen;
+    std::size_t m_focusHead = 0;
+    // Whether the keyboard is on the heads: a click on one, or a move among them.
+    bool m_choosing = false;
 };

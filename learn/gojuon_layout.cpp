@@ -53,13 +53,15 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     std::set<int> usedPanels;
     for (int s = 0; s < planSectionCount; ++s) {
         const kana::ChartSectionPlan &plan = plans[s];
-        ChartSection section{QCoreApplication::translate("Chart", plan.title), plan.panel, labelsOf(plan.columns), {}};
+        ChartSection section{
+            QCoreApplication::translate("Chart", plan.title), plan.panel, labelsOf(plan.columns), {}, s, {}};
         keptRow[s].assign(plan.rows.size(), -1);
         for (int r = 0; r < int(plan.rows.size()); ++r) {
             if (!rowFilled[s][r])
                 continue;
             keptRow[s][r] = int(section.rowLabels.size());
             section.rowLabels << QString::fromLatin1(plan.rows[r].label);
+            section.planRows.push_back(r);
         }
         if (section.rowLabels.isEmpty())
             continue;
@@ -77,7 +79,7 @@ GojuonLayout gojuonLayout(std::span<const kana::KanaTile> catalogue)
     }
 
     if (!unplaced.empty()) {
-        ChartSection other{QCoreApplication::translate("Chart", "Other"), int(usedPanels.size()), {}, {}};
+        ChartSection other{QCoreApplication::translate("Chart", "Other"), int(usedPanels.size()), {}, {}, -1, {}};
         for (int c = 0; c < OtherColumns; ++c)
             other.columnLabels << QString();
         const int section = int(layout.sections.size());

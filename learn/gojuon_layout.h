@@ -28,6 +28,10 @@ struct ChartSection
     int panel = 0;
     QStringList columnLabels;
     QStringList rowLabels;
+    // Where the section and each of its rows lie in kana::chartPlan(), so a
+    // choice of rows means the same kana in either set; -1 for "Other".
+    int planSection = -1;
+    std::vector<int> planRows;
 };
 
 struct GojuonLayout

@@ -97,6 +97,12 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
         const int kind = m_kinds->itemData(row).toInt();
         showKind(kind < 0 ? std::nullopt : std::optional(learn::AnswerKind(kind)));
     });
+    m_studyButton = new QPushButton(QCoreApplication::translate("Chart", "Study these"));
+    m_studyButton->setToolTip(QCoreApplication::translate(
+        "Chart", "A study game of every kana in the rows and columns chosen: click their heads, Ctrl+click for more"));
+    cornerLayout->addWidget(m_studyButton);
+    connect(m_studyButton, &QPushButton::clicked, this, &KanaChart::studyClicked);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &KanaChart::choiceChanged);
     auto *save = new QPushButton(QCoreApplication::translate("Chart", "Save picture..."));
     save->setObjectName(QStringLiteral("savePicture"));
     cornerLayout->addWidget(save);
@@ -110,7 +116,14 @@ KanaChart::KanaChart(const ChartCounters &counters, QWidget *parent)
     for (ChartPage *page : {m_hiraPage, m_kataPage}) {
         connect(page, &ChartPage::cellClicked, this,
                 [this, page](int index) { Q_EMIT cellClicked(page->isHira(), index); });
+        connect(page, &ChartPage::choiceChanged, this, &KanaChart::choiceChanged);
+        connect(page, &ChartPage::studyAsked, this, &KanaChart::studyClicked);
     }
+    choiceChanged();
+    // The game keeps the keyboard, Tab included; a learner who switches to the
+    // chart finds it on the heads.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { page(showsHira())->setFocus(); });
+    m_hiraPage->setFocus();
 
     QSize size = DefaultSize;
     if (const QScreen *screen = this->screen())
@@ -263,6 +276,18 @@ void KanaChart::keyPressEvent(QKeyEvent *event)
 {
     if (!learn::closeOnEscape(this, event))
         QWidget::keyPressEvent(event);
+}
+
+void KanaChart::studyClicked()
+{
+    const bool hira = showsHira();
+    if (!page(hira)->chosenHeads().empty())
+        Q_EMIT studyAsked(hira, page(hira)->chosenHeads());
+}
+
+void KanaChart::choiceChanged()
+{
+    m_studyButton->setEnabled(!page(showsHira())->chosenHeads().empty());
 }
 
 void KanaChart::savePictureClicked()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/decks.h"
 #include "record/journal_store.h"
 
 #include <QWidget>
@@ -61,6 +62,8 @@ public:
     // The learner's local day the memory view shows recall on; today unless set.
     void setDayClock(std::function<qint64()> today);
     QAbstractButton *memoryButton() const { return m_memoryButton; }
+    // Starts a study game of the rows and columns chosen on the tab on show.
+    QAbstractButton *studyButton() const { return m_studyButton; }
     bool showsMemory() const;
     void showMemory(bool on);
     // Asks again for the set on show, when the memory view or a kind is.
@@ -82,12 +85,15 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void cellClicked(bool hira, int index);
+    void studyAsked(bool hira, const std::vector<drill::ChartHead> &heads);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void savePictureClicked();
+    void choiceChanged();
+    void studyClicked();
 
     QTabWidget *m_tabs;
     ChartPage *m_hiraPage;
@@ -96,6 +102,7 @@ private:
     QAbstractButton *m_speedButton;
     std::function<void(bool hira)> m_requestSpeeds;
     QAbstractButton *m_memoryButton;
+    QAbstractButton *m_studyButton;
     std::function<void(bool hira)> m_requestMemory;
     std::function<qint64()> m_today;
     ChartCounters m_counters;

@@ -62,8 +62,8 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     m_typeReadingsAction->setCheckable(true);
     m_typeReadingsAction->setChecked(QSettings().value(TypeReadingsKey, false).toBool());
     connect(m_typeReadingsAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(TypeReadingsKey, on); });
-    connect(m_studyHiraAction, &QAction::triggered, this, [this] { planStudy(true); });
-    connect(m_studyKataAction, &QAction::triggered, this, [this] { planStudy(false); });
+    connect(m_studyHiraAction, &QAction::triggered, this, [this] { planStudy(true, drill::planStudy); });
+    connect(m_studyKataAction, &QAction::triggered, this, [this] { planStudy(false, drill::planStudy); });
     m_menu->addSeparator();
     m_listenHiraAction = m_menu->addAction(QCoreApplication::translate("Chart", "Listen: Hiragana"));
     m_listenKataAction = m_menu->addAction(QCoreApplication::translate("Chart", "Listen: Katakana"));
@@ -71,8 +71,8 @@ LearningAids::LearningAids(QMainWindow *game, const ChartCounters &counters, std
     m_countHeardAction->setCheckable(true);
     m_countHeardAction->setChecked(QSettings().value(CountHeardKey, false).toBool());
     connect(m_countHeardAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(CountHeardKey, on); });
-    connect(m_listenHiraAction, &QAction::triggered, this, [this] { planStudy(true, true); });
-    connect(m_listenKataAction, &QAction::triggered, this, [this] { planStudy(false, true); });
+    connect(m_listenHiraAction, &QAction::triggered, this, [this] { planStudy(true, drill::planStudy, true); });
+    connect(m_listenKataAction, &QAction::triggered, this, [this] { planStudy(false, drill::planStudy, true); });
     m_speakAction->setCheckable(true);
     m_speakAction->setChecked(QSettings().value(SpeakKey, true).toBool());
     connect(m_chartAction, &QAction::triggered, this, &LearningAids::openChart);
@@ -214,6 +214,7 @@ void LearningAids::openChart()
     if (!made)
         return;
     connect(m_chart, &KanaChart::cellClicked, this, &LearningAids::speak);
+    connect(m_chart, &KanaChart::studyAsked, this, &LearningAids::studyRows);
     m_chart->setDayClock([this] { return localDay(now()); });
     if (JournalLink *kept = journalLink()) {
         m_chart->setSpeedRequester([kept](bool hira) { kept->requestSpeeds(hira); });
@@ -239,20 +240,34 @@ void LearningAids::openProgress()
     refreshProgress();
     QSize readable;
     QMetaObject::invokeMethod(m_progress, "readableSize", Q_RETURN_ARG(QSize, readable));
-    if (made)
-        showBesideGame(m_progress, m_game, readable, m_keepClear ? m_keepClear() : QList<QRect>());
+    if (!made)
+        return;
+    // The window is the journal module's: it is reached by its meta-object.
+    connect(m_progress, SIGNAL(drillAsked(bool)), this, SLOT(drillConfusions(bool)));
+    showBesideGame(m_progress, m_game, readable, m_keepClear ? m_keepClear() : QList<QRect>());
 }
 
-void LearningAids::planStudy(bool hira, bool listen)
+void LearningAids::planStudy(bool hira, Planner planner, bool listen)
 {
     // The journal answers after every answer handed to it, so the plan
     // knows the game just played.
     m_studyWanted = hira;
     m_listenWanted = listen;
+    m_planner = std::move(planner);
     if (JournalLink *kept = journalLink())
         kept->requestStudyFacts(hira);
     else
         studyFactsFailed(hira, QStringLiteral("the journal's module is missing"));
+}
+
+void LearningAids::studyRows(bool hira, const std::vector<drill::ChartHead> &heads)
+{
+    planStudy(hira, [heads](const StudyFacts &facts, qint64 today) { return drill::rowsPlan(facts, today, heads); });
+}
+
+void LearningAids::drillConfusions(bool hira)
+{
+    planStudy(hira, drill::confusionsPlan);
 }
 
 void LearningAids::studyFactsArrived(const StudyFacts &facts)
@@ -260,11 +275,11 @@ void LearningAids::studyFactsArrived(const StudyFacts &facts)
     if (m_studyWanted != facts.hira)
         return;
     m_studyWanted.reset();
-    const drill::StudyPlan plan = drill::planStudy(facts, localDay(now()));
+    const drill::StudyPlan plan = m_planner(facts, localDay(now()));
     if (m_listenWanted)
         Q_EMIT listenPlanned(plan);
     else
-        Q_EMIT studyPlanned(plan);
+        startPlanned(plan);
 }
 
 void LearningAids::studyFactsFailed(bool hira, const QString &problem)
@@ -276,6 +291,17 @@ void LearningAids::studyFactsFailed(bool hira, const QString &problem)
     StudyFacts none;
     none.hira = hira;
     studyFactsArrived(none);
+}
+
+void LearningAids::startPlanned(const drill::StudyPlan &plan)
+{
+    Q_EMIT studyPlanned(plan);
+    // Asked for from a Learn window, the game takes the keys back, and its
+    // status line tells when there is nothing to drill.
+    if (plan.deck != drill::Deck::Due) {
+        m_game->raise();
+        m_game->activateWindow();
+    }
 }
 
 void LearningAids::speak(bool hira, int index)

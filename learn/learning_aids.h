@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drill/decks.h"
 #include "drill/study_plan.h"
 #include "learn/kana_chart.h"
 #include "learn/progress_window.h"
@@ -86,6 +87,9 @@ public Q_SLOTS:
     void readingChosen(bool hira, int index, const QString &reading, bool right, AnswerKind kind = AnswerKind::Chosen);
     void choicesShown(bool hira, int index);
     void gameStarted(bool hira, const QString &selection, int tiles);
+    // Study games of a deck, planned from the journal like the Learn menu's.
+    void studyRows(bool hira, const std::vector<drill::ChartHead> &heads);
+    void drillConfusions(bool hira);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,7 +97,9 @@ protected:
 private:
     void openChart();
     void openProgress();
-    void planStudy(bool hira, bool listen = false);
+    using Planner = std::function<drill::StudyPlan(const StudyFacts &facts, qint64 today)>;
+    void planStudy(bool hira, Planner planner, bool listen = false);
+    void startPlanned(const drill::StudyPlan &plan);
     void studyFactsArrived(const StudyFacts &facts);
     void studyFactsFailed(bool hira, const QString &problem);
     void speak(bool hira, int index);
@@ -133,9 +139,11 @@ private:
     ReadingVoice *m_voice = nullptr;
     Speaker m_speaker;
     std::function<QList<QRect>()> m_keepClear;
-    // The set of the study game asked for, until the journal answers.
+    // The set of the study game asked for and how to plan it, until the
+    // journal answers.
     std::optional<bool> m_studyWanted;
     bool m_listenWanted = false;
+    Planner m_planner;
     bool m_painted = false;
     bool m_played = false;
 };

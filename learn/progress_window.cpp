@@ -260,6 +260,11 @@ ProgressWindow::ProgressWindow(AnswerJournal *journal, const ChartCounters &coun
     auto *confusionLayout = new QVBoxLayout(confusionBox);
     confusionLayout->addLayout(m_confusions);
     confusionLayout->addStretch();
+    m_drillButton = new QPushButton(QCoreApplication::translate("Progress", "Drill these"));
+    m_drillButton->setToolTip(QCoreApplication::translate(
+        "Progress", "A study game that offers each of these kana as the other's wrong reading"));
+    confusionLayout->addWidget(m_drillButton, 0, Qt::AlignLeft);
+    connect(m_drillButton, &QAbstractButton::clicked, this, [this] { Q_EMIT drillAsked(m_playingHira()); });
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lastBox, 1);

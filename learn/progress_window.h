@@ -76,6 +76,8 @@ public:
     QAbstractButton *rangeButton(ProgressRange range) const;
     QAbstractButton *savePictureButton() const { return m_saveButton; }
     QAbstractButton *exportButton() const { return m_exportButton; }
+    // Starts a study game of the look-alikes listed.
+    QAbstractButton *drillButton() const { return m_drillButton; }
 
     static QString confusionText(const Confusion &pair, bool hira);
     static QString lastGameSummary(const LastGame &game);
@@ -83,6 +85,7 @@ public:
 Q_SIGNALS:
     // A new answer from the journal is on show.
     void shown();
+    void drillAsked(bool hira);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -113,6 +116,7 @@ private:
     QComboBox *m_kinds;
     QAbstractButton *m_saveButton;
     QAbstractButton *m_exportButton;
+    QAbstractButton *m_drillButton;
     QChartView *m_views[PlotCount]{};
     QLineSeries *m_series[PlotCount]{};
     QDateTimeAxis *m_xAxes[PlotCount]{};

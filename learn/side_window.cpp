@@ -49,7 +49,7 @@ protected:
         if (static_cast<QWidget *>(watched)->window() != m_window || !m_game)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!isGameKey(key->key(), key->modifiers()))
+        if (!isGameKey(key->key(), key->modifiers()) || claimed(watched, *key))
             return false;
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
@@ -61,6 +61,16 @@ protected:
     }
 
 private:
+    // A control that claims a key for itself, as text fields claim theirs
+    // from shortcuts, keeps it: the chart's heads take arrows and Space.
+    static bool claimed(QObject *control, const QKeyEvent &key)
+    {
+        QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+        claim.ignore();
+        QCoreApplication::sendEvent(control, &claim);
+        return claim.isAccepted();
+    }
+
     QWidget *m_window;
     QPointer<QWidget> m_game;
 };
