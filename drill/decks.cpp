@@ -10,6 +10,7 @@
 #include "record/memory_model.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace drill {
 
@@ -53,16 +54,20 @@ std::vector<int> headTiles(std::span<const kana::KanaTile> catalogue, std::span<
 {
     const std::vector<kana::ChartCell> cells = kana::chartCells(catalogue);
     std::vector<int> tiles;
-    for (int tile : kana::chartOrder(catalogue)) {
+    for (int tile = 1; tile < int(cells.size()); ++tile) {
         const kana::ChartCell &cell = cells[std::size_t(tile)];
-        if (cell.section < 0)
-            continue;
         const bool chosen = std::ranges::any_of(heads, [&cell](const ChartHead &head) {
             return head.section == cell.section && head.line == (head.column ? cell.column : cell.row);
         });
-        if (chosen)
+        if (cell.section >= 0 && chosen)
             tiles.push_back(tile);
     }
+    // The chart's order, as its cells are read.
+    const auto place = [&cells](int tile) {
+        const kana::ChartCell &cell = cells[std::size_t(tile)];
+        return std::tuple(cell.section, cell.row, cell.column);
+    };
+    std::ranges::sort(tiles, [&place](int a, int b) { return place(a) < place(b); });
     return tiles;
 }
 

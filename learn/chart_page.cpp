@@ -287,8 +287,16 @@ void ChartPage::setChosen(std::vector<bool> chosen)
         return;
     m_chosen = std::move(chosen);
     m_tileChosen.assign(m_tiles.size(), false);
-    for (int tile : drill::headTiles(m_tiles, chosenHeads()))
-        m_tileChosen[std::size_t(tile)] = true;
+    for (std::size_t head = 0; head < m_heads.size(); ++head) {
+        if (!m_chosen[head])
+            continue;
+        const learn::GridPlace &line = m_headPlaces[head];
+        for (std::size_t tile = 1; tile < m_tiles.size(); ++tile) {
+            const learn::GridPlace &place = m_layout.places[tile];
+            if (place.section == line.section && (line.row >= 0 ? place.row == line.row : place.column == line.column))
+                m_tileChosen[tile] = true;
+        }
+    }
     update();
     Q_EMIT choiceChanged();
 }

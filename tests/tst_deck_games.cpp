@@ -52,6 +52,12 @@ QList<int> tilesOf(bool hira, const QStringList &readings)
     return tiles;
 }
 
+QList<int> sorted(QList<int> tiles)
+{
+    std::ranges::sort(tiles);
+    return tiles;
+}
+
 // What a played game brought: the tiles answered right in turn, and the
 // readings each showing of a tile offered.
 struct Played
@@ -106,17 +112,21 @@ Played playToEnd(Form1 &w, bool byMouse)
     return played;
 }
 
-// The tiles on the board and those still queued, board first in tile order.
-QList<int> brought(const Form1Probe &p)
+// Whether the game brought exactly the deck: its first tiles opened on the
+// board, the rest queued in order.
+bool bringsTheDeck(const Form1Probe &p, QList<int> deck)
 {
-    QList<int> tiles;
+    QList<int> board;
     const auto inPlay = p.tilesInPlay();
     for (int i = 1; i < int(inPlay.size()); ++i) {
         if (inPlay[std::size_t(i)]->visible())
-            tiles << i;
+            board << i;
     }
-    tiles.append(QList<int>(p.session().queue().begin(), p.session().queue().end()));
-    return tiles;
+    const QList<int> queued(p.session().queue().begin(), p.session().queue().end());
+    const QList<int> opened = sorted(deck.mid(0, board.size()));
+    if (board != opened || queued != deck.mid(board.size()))
+        qWarning() << "board" << board << "queued" << queued << "deck" << deck;
+    return board == opened && queued == deck.mid(board.size());
 }
 
 // The last game the journal holds: its selection, whether it ended, and
@@ -303,14 +313,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.ActiveSet(), QStringLiteral("hira"), 10000);
         QCOMPARE(p.session().kind(), drill::GameKind::Study);
         const QList<int> deck = tilesOf(true, {"ka", "ki", "ku", "ke", "ko", "ma", "mi", "mu", "me", "mo"});
-        QCOMPARE(brought(p), deck);
+        QVERIFY(bringsTheDeck(p, deck));
         QTRY_VERIFY(w.isActiveWindow());
 
         const Played played = playToEnd(w, playByMouse);
         QCOMPARE(p.session().itemsLeft(), 0);
-        QList<int> answered = played.right;
-        std::ranges::sort(answered);
-        QCOMPARE(answered, deck);
+        QCOMPARE(sorted(played.right), sorted(deck));
         checkKept(f, played, QStringLiteral("rows"));
     }
 
@@ -333,12 +341,13 @@ private Q_SLOTS:
             learn::JournalStore store(f.folder.filePath(QString::fromLatin1(learn::JournalFileName)));
             QVERIFY(store.open());
             const qint64 at = QDateTime::currentMSecsSinceEpoch() - 86'400'000;
-            const qint64 game = store.beginGame(at, false, QStringLiteral("random"));
+            const qint64 game = store.beginGame(at, true, QStringLiteral("random"));
             QVERIFY(game != 0);
-            const std::pair<const char *, const char *> mistakes[] = {{"shi", "tsu"}, {"tsu", "shi"}, {"so", "n"}};
+            const std::pair<const char *, const char *> mistakes[] = {
+                {"shi", "tsu"}, {"tsu", "shi"}, {"so", "n"}, {"n", "no"}};
             for (const auto &[shown, taken] : mistakes) {
                 const learn::JournalAnswer answer{
-                    at, learn::localDay(at), false, tileOf(false, shown), QString::fromLatin1(taken), false, 1500};
+                    at, learn::localDay(at), true, tileOf(true, shown), QString::fromLatin1(taken), false, 1500};
                 QVERIFY(store.append(answer, game));
             }
             QVERIFY(store.endGame(game, at + 60'000));
@@ -349,32 +358,28 @@ private Q_SLOTS:
         w.learningAids()->progressAction()->trigger();
         learn::ProgressWindow *progress = w.learningAids()->progress();
         QVERIFY(progress && QTest::qWaitForWindowExposed(progress));
-        QTRY_COMPARE_WITH_TIMEOUT(progress->confusionTexts().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->confusionTexts().size(), 3, 10000);
         QTest::mouseClick(progress->drillButton(), Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(p.ActiveSet(), QStringLiteral("kata"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.ActiveSet(), QStringLiteral("hira"), 10000);
         QCOMPARE(p.session().kind(), drill::GameKind::Study);
         // The pairs, most confused first, each kana followed by a kana that is
-        // no look-alike of it.
-        const QList<int> deck = tilesOf(false, {"shi", "a", "tsu", "i", "n", "u", "so", "e"});
-        QCOMPARE(brought(p), deck);
+        // no look-alike of it; ん, in two pairs, is offered both partners.
+        const QList<int> deck = tilesOf(true, {"shi", "a", "tsu", "i", "n", "u", "no", "e", "so", "o"});
+        QVERIFY(bringsTheDeck(p, deck));
         QTRY_VERIFY(w.isActiveWindow());
 
         const Played played = playToEnd(w, playByMouse);
         QCOMPARE(p.session().itemsLeft(), 0);
-        const std::pair<const char *, const char *> pairs[] = {
-            {"shi", "tsu"}, {"tsu", "shi"}, {"so", "n"}, {"n", "so"}};
+        const std::pair<const char *, const char *> pairs[] = {{"shi", "tsu"}, {"tsu", "shi"}, {"so", "n"},
+                                                               {"n", "so"},    {"n", "no"},    {"no", "n"}};
         for (const auto &[tile, partner] : pairs) {
-            const QList<QStringList> showings = played.offered.at(tileOf(false, tile));
+            const QList<QStringList> showings = played.offered.at(tileOf(true, tile));
             QVERIFY(!showings.isEmpty());
             for (const QStringList &choices : showings)
                 QVERIFY2(choices.contains(QLatin1String(partner)), qPrintable(choices.join(QLatin1Char(','))));
         }
-        QList<int> answered = played.right;
-        std::ranges::sort(answered);
-        QList<int> sortedDeck = deck;
-        std::ranges::sort(sortedDeck);
-        QCOMPARE(answered, sortedDeck);
+        QCOMPARE(sorted(played.right), sorted(deck));
         checkKept(f, played, QStringLiteral("confusions"));
     }
 
