@@ -270,12 +270,6 @@ std::size_t ChartPage::headIndex(const drill::ChartHead &head) const
     return std::size_t(std::ranges::find(m_heads, head) - m_heads.begin());
 }
 
-bool ChartPage::isChosen(const drill::ChartHead &head) const
-{
-    const std::size_t i = headIndex(head);
-    return i < m_heads.size() && m_chosen[i];
-}
-
 bool ChartPage::isTileChosen(int index) const
 {
     return std::size_t(index) < m_tileChosen.size() && m_tileChosen[std::size_t(index)];
@@ -513,7 +507,7 @@ void ChartPage::keyPressEvent(QKeyEvent *event)
         moveFocus(int(m_heads.size()) - 1 - int(m_focusHead));
         return;
     case Qt::Key_Space:
-        if (!m_heads.empty())
+        if (m_choosing && !m_heads.empty())
             chooseHead(m_heads[m_focusHead], true);
         return;
     case Qt::Key_Return:

@@ -82,7 +82,6 @@ public:
     // once the learner is on the heads.
     const std::vector<drill::ChartHead> &heads() const { return m_heads; }
     std::vector<drill::ChartHead> chosenHeads() const;
-    bool isChosen(const drill::ChartHead &head) const;
     // Whether a tile lies in a chosen row or column.
     bool isTileChosen(int index) const;
     void chooseHead(const drill::ChartHead &head, bool add);
