@@ -210,6 +210,14 @@
         <source>Count heard answers in the record</source>
         <translation>Gehörte Antworten in der Statistik zählen</translation>
     </message>
+    <message>
+        <source>Study these</source>
+        <translation>Diese lernen</translation>
+    </message>
+    <message>
+        <source>A study game of every kana in the rows and columns chosen: click their heads, Ctrl+click for more</source>
+        <translation>Ein Lernspiel mit allen Kana der gewählten Zeilen und Spalten: Klicke auf ihre Köpfe, Strg+Klick für weitere</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -331,6 +339,14 @@
     <message>
         <source>Hear it again (R)</source>
         <translation>Noch einmal hören (R)</translation>
+    </message>
+    <message>
+        <source> No look-alikes to drill: none confused yet.</source>
+        <translation> Keine Verwechslungen zu üben: Noch wurde nichts verwechselt.</translation>
+    </message>
+    <message>
+        <source> No kana in the rows chosen.</source>
+        <translation> Die gewählten Zeilen enthalten keine Kana.</translation>
     </message>
 </context>
 <context>
@@ -590,6 +606,14 @@ sobald du sie verwechselt hast.</translation>
     <message>
         <source>Heard</source>
         <translation>Gehört</translation>
+    </message>
+    <message>
+        <source>Drill these</source>
+        <translation>Diese üben</translation>
+    </message>
+    <message>
+        <source>A study game that offers each of these kana as the other&apos;s wrong reading</source>
+        <translation>Ein Lernspiel, das jedes dieser Kana als falsche Antwort beim anderen anbietet</translation>
     </message>
 </context>
 <context>

@@ -210,6 +210,14 @@
         <source>Count heard answers in the record</source>
         <translation>Contar las respuestas oídas en el historial</translation>
     </message>
+    <message>
+        <source>Study these</source>
+        <translation>Estudiar estos</translation>
+    </message>
+    <message>
+        <source>A study game of every kana in the rows and columns chosen: click their heads, Ctrl+click for more</source>
+        <translation>Una partida de estudio con todos los kana de las filas y columnas elegidas: haz clic en sus cabeceras, Ctrl+clic para añadir más</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -331,6 +339,14 @@
     <message>
         <source>Hear it again (R)</source>
         <translation>Volver a oír (R)</translation>
+    </message>
+    <message>
+        <source> No look-alikes to drill: none confused yet.</source>
+        <translation> No hay parecidos que practicar: aún no has confundido ninguno.</translation>
+    </message>
+    <message>
+        <source> No kana in the rows chosen.</source>
+        <translation> Las filas elegidas no tienen kana.</translation>
     </message>
 </context>
 <context>
@@ -590,6 +606,14 @@ cuando las hayas confundido.</translation>
     <message>
         <source>Heard</source>
         <translation>Oídas</translation>
+    </message>
+    <message>
+        <source>Drill these</source>
+        <translation>Practicar estos</translation>
+    </message>
+    <message>
+        <source>A study game that offers each of these kana as the other&apos;s wrong reading</source>
+        <translation>Una partida de estudio que ofrece cada uno de estos kana como respuesta incorrecta del otro</translation>
     </message>
 </context>
 <context>
