@@ -238,7 +238,11 @@ int main(int argc, char *argv[])
     for (const auto &[range, name] : {std::pair{learn::ProgressRange::Week, "7 days"},
                                       {learn::ProgressRange::Month, "30 days"},
                                       {learn::ProgressRange::AllTime, "all time"}}) {
-        learn::ProgressRequest request{false, range, today, {right.begin(), right.end()}, {wrong.begin(), wrong.end()}};
+        learn::ProgressRequest request;
+        request.range = range;
+        request.today = today;
+        request.right.assign(right.begin(), right.end());
+        request.wrong.assign(wrong.begin(), wrong.end());
         report(qPrintable(QStringLiteral("Progress queries, %1").arg(QLatin1String(name))),
                [&] { store.progress(request); });
     }
