@@ -20,12 +20,12 @@ fail() {
     exit 1
 }
 
-# Only the generated pictures and clips, the PNGs, the licence texts, the two
-# Debian files, whose formats have no comments, and the translations, which
-# lupdate rewrites, are annotated from outside (REUSE.toml); every other file
-# names its licence itself.
+# Only the generated pictures and clips, the PNGs, the journals kept as test
+# data, the licence texts, the two Debian files, whose formats have no
+# comments, and the translations, which lupdate rewrites, are annotated from
+# outside (REUSE.toml); every other file names its licence itself.
 mapfile -t files < <(git ls-files --cached --others --exclude-standard | while read -r f; do [[ -e $f ]] && echo "$f"; done)
-unmarked=$(printf '%s\n' "${files[@]}" | grep -vE '\.(gif|wav|png)$|^LICENSES/|^packaging/(copyright|changelog\.in)$|^translations/.*\.ts$' |
+unmarked=$(printf '%s\n' "${files[@]}" | grep -vE '\.(gif|wav|png)$|^tests/data/.*\.sqlite$|^LICENSES/|^packaging/(copyright|changelog\.in)$|^translations/.*\.ts$' |
     while read -r f; do grep -q 'SPDX-License-Identifier:' "$f" || echo "$f"; done)
 [[ -z $unmarked ]] || fail "no SPDX-License-Identifier line in: $unmarked"
 
