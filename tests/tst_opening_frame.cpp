@@ -4,7 +4,10 @@
 #include "form_fixture.h"
 
 #include <QAction>
+#include <QPaintEvent>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -16,6 +19,27 @@ int tilesOnScreen(Form1 &w)
         count += tile->visible() && !tile->pixelRect().isEmpty();
     return count;
 }
+
+// Hands each region a widget paints to a function, before the widget paints it.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void(const QRegion &)> painted)
+        : m_painted(std::move(painted))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted(static_cast<QPaintEvent *>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QRegion &)> m_painted;
+};
 
 } // namespace
 
@@ -61,12 +85,19 @@ private Q_SLOTS:
         surface->setAnimationClock([&] { return nowNs; },
                                    [&](qint64 ns) {
                                        QVERIFY(ns > 0);
-                                       if (!firstFrameNs && surface->framesPresented() > framesBefore &&
-                                           tilesOnScreen(w) > tilesBefore)
-                                           firstFrameNs = nowNs;
                                        nowNs += ns;
                                        lastPauseNs = nowNs;
                                    });
+        // The opening is on screen when a frame paints a pixel of the new tile,
+        // not merely when some frame follows its first change.
+        std::vector<const ImageControl *> shownBefore;
+        PaintWatch watch([&](const QRegion &painted) {
+            for (const ImageControl *tile : Form1Probe(w).tilesInPlay().subspan(1)) {
+                if (!firstFrameNs && tile->visible() && painted.intersects(tile->pixelRect()) &&
+                    std::find(shownBefore.begin(), shownBefore.end(), tile) == shownBefore.end())
+                    firstFrameNs = nowNs;
+            }
+        });
         (hira ? w.Hiragana_Click() : w.Katakana_Click());
         QVERIFY(w.isVisible());
         nowNs += idleNs;
@@ -74,9 +105,20 @@ private Q_SLOTS:
         // waits, as the event loop does.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        // So is the frame of a tile picked before the key: a change that no
+        // animation step saw, which must not hold the opening back a frame.
+        QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+        QVERIFY(Form1Probe(w).Shadow()->visible());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
 
         framesBefore = surface->framesPresented();
         tilesBefore = tilesOnScreen(w);
+        for (const ImageControl *tile : Form1Probe(w).tilesInPlay().subspan(1)) {
+            if (tile->visible() && !tile->pixelRect().isEmpty())
+                shownBefore.push_back(tile);
+        }
+        surface->installEventFilter(&watch);
         const qint64 keyNs = nowNs;
         QTest::keyClick(w.windowHandle(), Qt::Key_Space);
         QCOMPARE(tilesOnScreen(w), tilesBefore + 1);
