@@ -24,8 +24,10 @@ fail() {
 # Built with the flags Debian builds its packages with (hardening included),
 # given on every run since CMake reads CXXFLAGS only on the first.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Configured for /usr, as the package installs there: the modules then go to
+# the multiarch library folder, which needs no ldconfig call.
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DTIRASOL_BUILD_BENCH=OFF -DTIRASOL_SANITIZE=OFF \
+    -DTIRASOL_BUILD_BENCH=OFF -DTIRASOL_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 [[ -f $build/CPackConfig.cmake ]] ||
