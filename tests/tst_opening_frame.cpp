@@ -2,12 +2,11 @@
 // When a tile's opening reaches the screen, read on a clock of the test's own:
 // the surface's animation clock moves only when the animation pauses.
 #include "form_fixture.h"
+#include "support/paint_watch.h"
 
 #include <QAction>
-#include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -19,27 +18,6 @@ int tilesOnScreen(Form1 &w)
         count += tile->visible() && !tile->pixelRect().isEmpty();
     return count;
 }
-
-// Hands each region a widget paints to a function, before the widget paints it.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(std::function<void(const QRegion &)> painted)
-        : m_painted(std::move(painted))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted(static_cast<QPaintEvent *>(event)->region());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QRegion &)> m_painted;
-};
 
 } // namespace
 
@@ -82,22 +60,29 @@ private Q_SLOTS:
         quint64 framesBefore = 0;
         int tilesBefore = 0;
         qint64 lastPauseNs = 0;
+        PaintWatch watch;
+        std::vector<const ImageControl *> shownBefore;
+        const auto paintsNewTile = [&] {
+            for (const ImageControl *tile : Form1Probe(w).tilesInPlay().subspan(1)) {
+                if (tile->visible() && watch.painted.intersects(tile->pixelRect()) &&
+                    std::find(shownBefore.begin(), shownBefore.end(), tile) == shownBefore.end())
+                    return true;
+            }
+            return false;
+        };
         surface->setAnimationClock([&] { return nowNs; },
                                    [&](qint64 ns) {
                                        QVERIFY(ns > 0);
+                                       // The opening is on screen once a frame
+                                       // painted a pixel of the new tile, not
+                                       // merely when some frame follows its
+                                       // first change.
+                                       if (!firstFrameNs && paintsNewTile())
+                                           firstFrameNs = nowNs;
+                                       watch.painted = QRegion();
                                        nowNs += ns;
                                        lastPauseNs = nowNs;
                                    });
-        // The opening is on screen when a frame paints a pixel of the new tile,
-        // not merely when some frame follows its first change.
-        std::vector<const ImageControl *> shownBefore;
-        PaintWatch watch([&](const QRegion &painted) {
-            for (const ImageControl *tile : Form1Probe(w).tilesInPlay().subspan(1)) {
-                if (!firstFrameNs && tile->visible() && painted.intersects(tile->pixelRect()) &&
-                    std::find(shownBefore.begin(), shownBefore.end(), tile) == shownBefore.end())
-                    firstFrameNs = nowNs;
-            }
-        });
         (hira ? w.Hiragana_Click() : w.Katakana_Click());
         QVERIFY(w.isVisible());
         nowNs += idleNs;
