@@ -2,6 +2,7 @@
 // The journal keeps the kind of each answer: a journal of the layout before
 // is upgraded in place, whole or not at all even when killed meanwhile, and
 // each kind's sums can be read apart or all together.
+#include "support/journal_rows.h"
 #include "kana/kana_sets.h"
 #include "record/journal_store.h"
 
@@ -26,29 +27,6 @@ namespace {
 const char *const ChildEnv = "TIRASOL_UPGRADE_CHILD";
 const qint64 DayMs = 86'400'000;
 
-// Rows of a query, fields joined by blanks, through a connection of its own.
-QStringList rows(const QString &path, const QString &sql)
-{
-    QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            out << QStringLiteral("<") + query.lastError().text() + QLatin1Char('>');
-        while (query.next()) {
-            QStringList fields;
-            for (int i = 0; i < query.record().count(); ++i)
-                fields << query.value(i).toString();
-            out << fields.join(QLatin1Char(' '));
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-    return out;
-}
-
 // A journal the layout-2 program wrote: three games of twelve answers.
 QString layout2Copy(const QTemporaryDir &folder)
 {
@@ -61,22 +39,23 @@ QString layout2Copy(const QTemporaryDir &folder)
 // Each kind's sums as the answers give them, and as the journal keeps them.
 QStringList kindDaysFromAnswers(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT kana_set, kind, day, COUNT(*), SUM(is_right <> 0) FROM answers"
-                                     " GROUP BY kana_set, kind, day ORDER BY kana_set, kind, day"));
+    return journalRows(path, QStringLiteral("SELECT kana_set, kind, day, COUNT(*), SUM(is_right <> 0) FROM answers"
+                                            " GROUP BY kana_set, kind, day ORDER BY kana_set, kind, day"));
 }
 QStringList kindDaysKept(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT kana_set, kind, day, answers, right_answers FROM kind_days"
-                                     " ORDER BY kana_set, kind, day"));
+    return journalRows(path, QStringLiteral("SELECT kana_set, kind, day, answers, right_answers FROM kind_days"
+                                            " ORDER BY kana_set, kind, day"));
 }
 QStringList kindTileDaysFromAnswers(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT kana_set, kind, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
-                                     " GROUP BY kana_set, kind, day, tile ORDER BY kana_set, kind, day, tile"));
+    return journalRows(path,
+                       QStringLiteral("SELECT kana_set, kind, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
+                                      " GROUP BY kana_set, kind, day, tile ORDER BY kana_set, kind, day, tile"));
 }
 QStringList kindTileDaysKept(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT * FROM kind_tile_days ORDER BY kana_set, kind, day, tile"));
+    return journalRows(path, QStringLiteral("SELECT * FROM kind_tile_days ORDER BY kana_set, kind, day, tile"));
 }
 
 // The child: opens, and so upgrades, the journal it is given, after saying so.
@@ -101,12 +80,12 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString path = layout2Copy(folder);
-        QCOMPARE(rows(path, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
+        QCOMPARE(journalRows(path, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
         const QString answersSql = QStringLiteral("SELECT id, at_ms, day, game_id, kana_set, tile, chosen, is_right,"
                                                   " answer_ms FROM answers ORDER BY id");
-        const QStringList answers = rows(path, answersSql);
-        const QStringList days = rows(path, QStringLiteral("SELECT * FROM days ORDER BY kana_set, day"));
-        const QStringList games = rows(path, QStringLiteral("SELECT * FROM games ORDER BY id"));
+        const QStringList answers = journalRows(path, answersSql);
+        const QStringList days = journalRows(path, QStringLiteral("SELECT * FROM days ORDER BY kana_set, day"));
+        const QStringList games = journalRows(path, QStringLiteral("SELECT * FROM games ORDER BY id"));
         QCOMPARE(answers.size(), 36);
         {
             JournalStore store(path);
@@ -114,21 +93,22 @@ private Q_SLOTS:
             QVERIFY(
                 store.append({20403 * DayMs, 20403, true, 5, QStringLiteral("si"), false, 700, AnswerKind::Typed}, 1));
         }
-        QCOMPARE(rows(path, QStringLiteral("PRAGMA user_version")), QStringList{"3"});
-        QCOMPARE(rows(path, answersSql).mid(0, 36), answers);
-        QCOMPARE(rows(path, QStringLiteral("SELECT * FROM days WHERE day < 20403 ORDER BY kana_set, day")), days);
-        QCOMPARE(rows(path, QStringLiteral("SELECT * FROM games ORDER BY id")), games);
-        QCOMPARE(rows(path, QStringLiteral("SELECT kind, COUNT(*) FROM answers GROUP BY kind")),
+        QCOMPARE(journalRows(path, QStringLiteral("PRAGMA user_version")), QStringList{"3"});
+        QCOMPARE(journalRows(path, answersSql).mid(0, 36), answers);
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT * FROM days WHERE day < 20403 ORDER BY kana_set, day")),
+                 days);
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT * FROM games ORDER BY id")), games);
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT kind, COUNT(*) FROM answers GROUP BY kind")),
                  (QStringList{"0 36", "1 1"}));
-        QCOMPARE(rows(path, QStringLiteral("SELECT chosen FROM answers WHERE kind = 1")), QStringList{"si"});
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT chosen FROM answers WHERE kind = 1")), QStringList{"si"});
         QCOMPARE(kindDaysKept(path), kindDaysFromAnswers(path));
         QCOMPARE(kindTileDaysKept(path), kindTileDaysFromAnswers(path));
         // The medians of the earlier days, kept for all answers, are those of
         // the chosen ones alone.
-        QCOMPARE(rows(path, QStringLiteral("SELECT kana_set, day, median_ms FROM kind_days WHERE kind = 0"
-                                           " ORDER BY kana_set, day")),
-                 rows(path, QStringLiteral("SELECT kana_set, day, median_ms FROM days WHERE day < 20403"
-                                           " ORDER BY kana_set, day")));
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT kana_set, day, median_ms FROM kind_days WHERE kind = 0"
+                                                  " ORDER BY kana_set, day")),
+                 journalRows(path, QStringLiteral("SELECT kana_set, day, median_ms FROM days WHERE day < 20403"
+                                                  " ORDER BY kana_set, day")));
     }
 
     // Killed in the middle of the upgrade, the journal is the layout-2 one it
@@ -155,7 +135,7 @@ private Q_SLOTS:
             QVERIFY(db.commit());
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-        const QStringList answers = rows(path, QStringLiteral("SELECT COUNT(*) FROM answers"));
+        const QStringList answers = journalRows(path, QStringLiteral("SELECT COUNT(*) FROM answers"));
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -191,18 +171,19 @@ private Q_SLOTS:
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         // Nothing of the upgrade was kept.
-        QCOMPARE(rows(path, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
-        QVERIFY(rows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'kind%'")).isEmpty());
-        QCOMPARE(rows(path, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('answers') WHERE name = 'kind'")),
-                 QStringList{"0"});
-        QCOMPARE(rows(path, QStringLiteral("SELECT COUNT(*) FROM answers")), answers);
+        QCOMPARE(journalRows(path, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
+        QVERIFY(journalRows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'kind%'")).isEmpty());
+        QCOMPARE(
+            journalRows(path, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('answers') WHERE name = 'kind'")),
+            QStringList{"0"});
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT COUNT(*) FROM answers")), answers);
         {
             JournalStore store(path);
             QVERIFY2(store.open(), qPrintable(store.problem()));
             QCOMPARE(store.setAside(), QString());
         }
-        QCOMPARE(rows(path, QStringLiteral("PRAGMA user_version")), QStringList{"3"});
-        QCOMPARE(rows(path, QStringLiteral("SELECT COUNT(*) FROM answers WHERE kind = 0")), answers);
+        QCOMPARE(journalRows(path, QStringLiteral("PRAGMA user_version")), QStringList{"3"});
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT COUNT(*) FROM answers WHERE kind = 0")), answers);
         QCOMPARE(kindDaysKept(path), kindDaysFromAnswers(path));
         QCOMPARE(kindTileDaysKept(path), kindTileDaysFromAnswers(path));
     }

@@ -3,6 +3,7 @@
 // answers after writes, after an earlier journal is upgraded and after a
 // writer is killed; the window's texts fit at every range and size, in
 // English plurals and German numbers.
+#include "support/journal_rows.h"
 #include "app/translations.h"
 #include "kana/kana_sets.h"
 #include "learn/progress_window.h"
@@ -38,35 +39,13 @@ namespace {
 const char *const ChildEnv = "TIRASOL_SUMMARY_CHILD";
 const qint64 DayMs = 86'400'000;
 
-// Rows of a query, fields joined by blanks, through a connection of its own.
-QStringList rows(const QString &path, const QString &sql)
-{
-    QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        db.open();
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            out << QStringLiteral("<") + query.lastError().text() + QLatin1Char('>');
-        while (query.next()) {
-            QStringList fields;
-            for (int i = 0; i < query.record().count(); ++i)
-                fields << query.value(i).toString();
-            out << fields.join(QLatin1Char(' '));
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-    return out;
-}
-
 // The sums worked out from the answers themselves, as the tables hold them.
 QStringList daysFromAnswers(const QString &path)
 {
     std::map<std::pair<QString, qint64>, std::vector<int>> times;
     std::map<std::pair<QString, qint64>, int> right;
-    for (const QString &row : rows(path, QStringLiteral("SELECT kana_set, day, answer_ms, is_right FROM answers"))) {
+    for (const QString &row :
+         journalRows(path, QStringLiteral("SELECT kana_set, day, answer_ms, is_right FROM answers"))) {
         const QStringList f = row.split(QLatin1Char(' '));
         const std::pair key{f[0], f[1].toLongLong()};
         times[key].push_back(f[2].toInt());
@@ -85,19 +64,19 @@ QStringList daysFromAnswers(const QString &path)
 
 QStringList daysKept(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT kana_set, day, answers, right_answers, median_ms FROM days"
-                                     " ORDER BY kana_set, day"));
+    return journalRows(path, QStringLiteral("SELECT kana_set, day, answers, right_answers, median_ms FROM days"
+                                            " ORDER BY kana_set, day"));
 }
 
 QStringList tileDaysFromAnswers(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT kana_set, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
-                                     " GROUP BY kana_set, day, tile ORDER BY kana_set, day, tile"));
+    return journalRows(path, QStringLiteral("SELECT kana_set, day, tile, COUNT(*), SUM(is_right <> 0) FROM answers"
+                                            " GROUP BY kana_set, day, tile ORDER BY kana_set, day, tile"));
 }
 
 QStringList tileDaysKept(const QString &path)
 {
-    return rows(path, QStringLiteral("SELECT * FROM tile_days ORDER BY kana_set, day, tile"));
+    return journalRows(path, QStringLiteral("SELECT * FROM tile_days ORDER BY kana_set, day, tile"));
 }
 
 // Answers made up from i alone: days, sets, tiles and times all vary, and
@@ -250,14 +229,14 @@ private Q_SLOTS:
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(), {});
             QVERIFY(child.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(rows(path, QStringLiteral("SELECT COUNT(*) > 200 FROM answers")) ==
+            QTRY_VERIFY_WITH_TIMEOUT(journalRows(path, QStringLiteral("SELECT COUNT(*) > 200 FROM answers")) ==
                                          QStringList{QStringLiteral("1")},
                                      30000);
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
             // Killed, it left itself counted among those open.
-            QCOMPARE(rows(path, QStringLiteral("SELECT connections FROM open_state")), QStringList{"1"});
+            QCOMPARE(journalRows(path, QStringLiteral("SELECT connections FROM open_state")), QStringList{"1"});
         }
         {
             JournalStore store(path);
@@ -266,11 +245,12 @@ private Q_SLOTS:
             for (int i = 1000; i < 1010; ++i)
                 QVERIFY(store.append(madeUp(i), 0));
         }
-        QCOMPARE(rows(path, QStringLiteral("PRAGMA user_version")),
+        QCOMPARE(journalRows(path, QStringLiteral("PRAGMA user_version")),
                  QStringList{QString::number(learn::JournalVersion)});
-        QCOMPARE(rows(path, QStringLiteral("SELECT connections FROM open_state")), QStringList{"0"});
+        QCOMPARE(journalRows(path, QStringLiteral("SELECT connections FROM open_state")), QStringList{"0"});
         if (before > 0)
-            QCOMPARE(rows(path, QStringLiteral("SELECT COUNT(*) FROM answers")), QStringList{QString::number(510)});
+            QCOMPARE(journalRows(path, QStringLiteral("SELECT COUNT(*) FROM answers")),
+                     QStringList{QString::number(510)});
         QCOMPARE(daysKept(path), daysFromAnswers(path));
         QCOMPARE(tileDaysKept(path), tileDaysFromAnswers(path));
     }
